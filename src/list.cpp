@@ -1,0 +1,64 @@
+#include "list.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Takes p out of the list that *tete designates by rewriting its two neighbours, or the head
+// when p is first. p's own links are left as they are.
+void detacher(element** tete, const element* p)
+{
+    if (p->suivant != nullptr) {
+        p->suivant->precedent = p->precedent;
+    }
+    if (p->precedent != nullptr) {
+        p->precedent->suivant = p->suivant;
+    } else {
+        *tete = p->suivant;
+    }
+}
+
+} // namespace
+
+element* new_Varek()
+{
+    return nullptr;
+}
+
+void afficher(element* const* tete)
+{
+    if (tete == nullptr) {
+        return;
+    }
+    std::printf("\nL'etat de la liste est : ");
+    for (const element* q = *tete; q != nullptr; q = q->suivant) {
+        std::printf("%2d ", q->val);
+    }
+}
+
+void supprimerElement(element** tete, std::int32_t x)
+{
+    if (tete == nullptr) {
+        return;
+    }
+    element* p = *tete;
+    bool fin = (p == nullptr);
+    bool trouve = false;
+    while (!fin) {
+        if (p->val == x) {
+            fin = true;
+            trouve = true;
+            detacher(tete, p);
+            std::free(p);
+        } else {
+            p = p->suivant;
+            fin = (p == nullptr || p->val > x);
+        }
+    }
+    if (trouve) {
+        std::printf(" \n Suppression reussie de la valeur %d \n", x);
+    } else {
+        std::printf(" \n  l'element %d   n'existe pas dans la liste \n ", x);
+    }
+}
