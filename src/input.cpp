@@ -1,0 +1,56 @@
+#include "input.hpp"
+
+namespace {
+
+bool estBlanc(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool estChiffre(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool lireEntier(entree& e, std::int32_t& x)
+{
+    if (e.finie) {
+        return false;
+    }
+    int c = std::getc(e.flux);
+    while (estBlanc(c)) {
+        c = std::getc(e.flux);
+    }
+    const bool negatif = (c == '-');
+    if (c == '-' || c == '+') {
+        c = std::getc(e.flux);
+    }
+    // The magnitude is kept unsigned so that -2147483648 fits; past the limit the digits are
+    // still taken but no longer added, so nothing grows with the length of the number.
+    const std::uint32_t limite = negatif ? 2147483648U : 2147483647U;
+    std::uint32_t n = 0;
+    bool chiffres = false;
+    bool horsLimite = false;
+    while (estChiffre(c)) {
+        const auto d = static_cast<std::uint32_t>(c - '0');
+        if (n > (limite - d) / 10) {
+            horsLimite = true;
+        } else {
+            n = n * 10 + d;
+        }
+        chiffres = true;
+        c = std::getc(e.flux);
+    }
+    if (c != EOF) {
+        std::ungetc(c, e.flux);
+    }
+    if (!chiffres || horsLimite) {
+        e.finie = true;
+        return false;
+    }
+    // Unsigned negation and the conversion back are both modular, which gives -2147483648 too.
+    x = static_cast<std::int32_t>(negatif ? 0U - n : n);
+    return true;
+}
