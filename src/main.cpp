@@ -39,7 +39,8 @@ int main()
     *p1 = {7, tete, p2};
     *p2 = {8, p1, nullptr};
 
-    std::printf("Vouz allez faire une teste sur la suppression dans une liste doublement chaine \n");
+    std::printf(
+        "Vouz allez faire une teste sur la suppression dans une liste doublement chaine \n");
     afficher(&tete);
     std::printf("\n\n\nQuel element vous voulez supprimer : ");
 

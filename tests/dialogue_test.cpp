@@ -55,8 +55,8 @@ class Dialogue : public testing::TestWithParam<Cas> {};
 TEST_P(Dialogue, PrintsExactlyTheDialogueAndExitsWithZero)
 {
     const Cas& cas = GetParam();
-    Demande demande{commandeLancee(SUPPRESSION_PROGRAMME), {}, cas.entree,
-                    cas.apres != Cas::Fermee, {}};
+    Demande demande{
+        commandeLancee(SUPPRESSION_PROGRAMME), {}, cas.entree, cas.apres != Cas::Fermee, {}};
     // Whatever is typed at the last read is taken by it and does not reach the dialogue.
     if (cas.apres == Cas::Attend) {
         demande.apresAttente = "5\n";
@@ -74,48 +74,62 @@ TEST_P(Dialogue, PrintsExactlyTheDialogueAndExitsWithZero)
 const std::string zeros(3'000'000, '0');
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Dialogue,
+    Cas,
+    Dialogue,
     testing::Values(
-        Cas{"EmptiesTheListThenWaitsForTheLastRead", "7\n3\n8\n",
+        Cas{"EmptiesTheListThenWaitsForTheLastRead",
+            "7\n3\n8\n",
             debut + reussie("7") + liste38 + question + reussie("3") + liste8 + question +
                 reussie("8") + listeVide + fin,
             Cas::Attend},
-        Cas{"LastReadTakesTheValueAfterTheOneThatEmptiedTheList", "8 7 3 9\n",
-            debut + reussie("8") + "\nL'etat de la liste est :  3  7 " + question +
-                reussie("7") + liste3 + question + reussie("3") + listeVide + fin,
+        Cas{"LastReadTakesTheValueAfterTheOneThatEmptiedTheList",
+            "8 7 3 9\n",
+            debut + reussie("8") + "\nL'etat de la liste est :  3  7 " + question + reussie("7") +
+                liste3 + question + reussie("3") + listeVide + fin,
             Cas::FinitSeul},
-        Cas{"TwoValuesOnOneLine", "7 3\n",
+        Cas{"TwoValuesOnOneLine",
+            "7 3\n",
             debut + reussie("7") + liste38 + question + reussie("3") + liste8 + question + fin,
             Cas::Fermee},
-        Cas{"AbsentValueLeavesTheList", "5\n",
-            debut + absente("5") + liste378 + question + fin, Cas::Fermee},
-        Cas{"SameValueTwice", "3 3\n",
+        Cas{"AbsentValueLeavesTheList",
+            "5\n",
+            debut + absente("5") + liste378 + question + fin,
+            Cas::Fermee},
+        Cas{"SameValueTwice",
+            "3 3\n",
             debut + reussie("3") + liste78 + question + absente("3") + liste78 + question + fin,
             Cas::Fermee},
         Cas{"NoInputAtAll", "", debut + fin, Cas::Fermee},
         Cas{"TextAtTheFirstPromptEndsAtOnce", "abc\n", debut + fin, Cas::FinitSeul},
-        Cas{"LettersAfterAValueEndAfterIt", "7abc\n",
-            debut + reussie("7") + liste38 + question + fin, Cas::FinitSeul},
+        Cas{"LettersAfterAValueEndAfterIt",
+            "7abc\n",
+            debut + reussie("7") + liste38 + question + fin,
+            Cas::FinitSeul},
         Cas{"LoneSignEndsAtOnce", "- 7\n", debut + fin, Cas::FinitSeul},
-        Cas{"SignedAndZeroPaddedValues", "+7 0008 -3\n",
+        Cas{"SignedAndZeroPaddedValues",
+            "+7 0008 -3\n",
             debut + reussie("7") + liste38 + question + reussie("8") + liste3 + question +
                 absente("-3") + liste3 + question + fin,
             Cas::Fermee},
-        Cas{"MinusSignStartsTheNextValue", "7-3\n",
+        Cas{"MinusSignStartsTheNextValue",
+            "7-3\n",
             debut + reussie("7") + liste38 + question + absente("-3") + liste38 + question + fin,
             Cas::Fermee},
-        Cas{"EveryKindOfWhiteSpaceIsSkipped", " \t\r\n\v\f8\r\n",
+        Cas{"EveryKindOfWhiteSpaceIsSkipped",
+            " \t\r\n\v\f8\r\n",
             debut + reussie("8") + "\nL'etat de la liste est :  3  7 " + question + fin,
             Cas::Fermee},
-        Cas{"ThirtyTwoBitExtremesAreValues", "2147483647 -2147483648\n",
+        Cas{"ThirtyTwoBitExtremesAreValues",
+            "2147483647 -2147483648\n",
             debut + absente("2147483647") + liste378 + question + absente("-2147483648") +
                 liste378 + question + fin,
             Cas::Fermee},
-        Cas{"NumberThatWouldWrapToSevenIsNotAValue", "4294967303\n", debut + fin,
-            Cas::FinitSeul},
+        Cas{"NumberThatWouldWrapToSevenIsNotAValue", "4294967303\n", debut + fin, Cas::FinitSeul},
         Cas{"OneAboveTheLargestIsNotAValue", "2147483648\n", debut + fin, Cas::FinitSeul},
         Cas{"OneBelowTheSmallestIsNotAValue", "-2147483649\n", debut + fin, Cas::FinitSeul},
-        Cas{"MillionsOfLeadingZeros", zeros + "7\n", debut + reussie("7") + liste38 + question + fin,
+        Cas{"MillionsOfLeadingZeros",
+            zeros + "7\n",
+            debut + reussie("7") + liste38 + question + fin,
             Cas::Fermee}),
     [](const testing::TestParamInfo<Cas>& info) { return info.param.nom; });
 

@@ -52,7 +52,8 @@ TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, LireEntier,
+    Cas,
+    LireEntier,
     testing::Values(
         Lecture{"Empty", "", {}, ""},
         Lecture{"OneValuePerLine", "7\n3\n8\n", {7, 3, 8}, ""},
@@ -70,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lecture{"WouldWrapToSeven", "4294967303\n", {}, "\n"},
         Lecture{"FarOutOfRange", "99999999999999999999999999 1", {}, " 1"},
         Lecture{"ValueBeforeAnOutOfRangeOne", "8 -99999999999 7", {8}, " 7"},
-        Lecture{"ManyLeadingZeros", std::string(100000, '0') + "2147483647 x",
-                {2147483647}, "x"}),
+        Lecture{"ManyLeadingZeros", std::string(100000, '0') + "2147483647 x", {2147483647}, "x"}),
     [](const testing::TestParamInfo<Lecture>& info) { return info.param.nom; });
 
 } // namespace

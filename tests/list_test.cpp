@@ -125,35 +125,40 @@ TEST_P(Supprimer, UnlinksTheFirstMatchOrReportsItAbsent)
     EXPECT_EQ(liste.positions(), cas.restent);
 }
 
-const std::string reussie7 = " \n Suppression reussie de la valeur 7 \n";
-const std::string absente5 = " \n  l'element 5   n'existe pas dans la liste \n ";
+std::string reussie(const std::string& x)
+{
+    return " \n Suppression reussie de la valeur " + x + " \n";
+}
+
+std::string absente(const std::string& x)
+{
+    return " \n  l'element " + x + "   n'existe pas dans la liste \n ";
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Supprimer,
+    Cas,
+    Supprimer,
     testing::Values(
-        Suppression{"Inner", {3, 7, 8}, 7, {0, 2}, reussie7},
-        Suppression{"First", {3, 7, 8}, 3, {1, 2},
-                    " \n Suppression reussie de la valeur 3 \n"},
-        Suppression{"Last", {3, 7, 8}, 8, {0, 1}, " \n Suppression reussie de la valeur 8 \n"},
-        Suppression{"Only", {3}, 3, {}, " \n Suppression reussie de la valeur 3 \n"},
-        Suppression{"AbsentBelowEverything", {3, 7, 8}, 1, {0, 1, 2},
-                    " \n  l'element 1   n'existe pas dans la liste \n "},
-        Suppression{"AbsentBetween", {3, 7, 8}, 5, {0, 1, 2}, absente5},
-        Suppression{"AbsentAboveEverything", {3, 7, 8}, 9, {0, 1, 2},
-                    " \n  l'element 9   n'existe pas dans la liste \n "},
-        Suppression{"AbsentNegative", {3, 7, 8}, -3, {0, 1, 2},
-                    " \n  l'element -3   n'existe pas dans la liste \n "},
-        Suppression{"FirstOfTwoEqualInnerValues", {3, 7, 7, 8}, 7, {0, 2, 3}, reussie7},
-        Suppression{"FirstOfTwoEqualHeads", {5, 5}, 5, {1},
-                    " \n Suppression reussie de la valeur 5 \n"},
-        Suppression{"SearchStopsAtTheFirstGreaterValue", {3, 9, 5}, 5, {0, 1, 2}, absente5},
-        Suppression{"HeadIsComparedForEqualityOnly", {8, 3}, 3, {0},
-                    " \n Suppression reussie de la valeur 3 \n"},
-        Suppression{"LargestValue", {-10, -2, 0, plusGrand}, plusGrand, {0, 1, 2},
-                    " \n Suppression reussie de la valeur 2147483647 \n"},
-        Suppression{"SmallestValueComparesSigned", {-10, -2, 0, plusGrand}, plusPetit,
-                    {0, 1, 2, 3}, " \n  l'element -2147483648   n'existe pas dans la liste \n "},
-        Suppression{"EmptyList", {}, 5, {}, absente5}),
+        Suppression{"Inner", {3, 7, 8}, 7, {0, 2}, reussie("7")},
+        Suppression{"First", {3, 7, 8}, 3, {1, 2}, reussie("3")},
+        Suppression{"Last", {3, 7, 8}, 8, {0, 1}, reussie("8")},
+        Suppression{"Only", {3}, 3, {}, reussie("3")},
+        Suppression{"AbsentBelowEverything", {3, 7, 8}, 1, {0, 1, 2}, absente("1")},
+        Suppression{"AbsentBetween", {3, 7, 8}, 5, {0, 1, 2}, absente("5")},
+        Suppression{"AbsentAboveEverything", {3, 7, 8}, 9, {0, 1, 2}, absente("9")},
+        Suppression{"AbsentNegative", {3, 7, 8}, -3, {0, 1, 2}, absente("-3")},
+        Suppression{"FirstOfTwoEqualInnerValues", {3, 7, 7, 8}, 7, {0, 2, 3}, reussie("7")},
+        Suppression{"FirstOfTwoEqualHeads", {5, 5}, 5, {1}, reussie("5")},
+        Suppression{"SearchStopsAtTheFirstGreaterValue", {3, 9, 5}, 5, {0, 1, 2}, absente("5")},
+        Suppression{"HeadIsComparedForEqualityOnly", {8, 3}, 3, {0}, reussie("3")},
+        Suppression{
+            "LargestValue", {-10, -2, 0, plusGrand}, plusGrand, {0, 1, 2}, reussie("2147483647")},
+        Suppression{"SmallestValueComparesSigned",
+                    {-10, -2, 0, plusGrand},
+                    plusPetit,
+                    {0, 1, 2, 3},
+                    absente("-2147483648")},
+        Suppression{"EmptyList", {}, 5, {}, absente("5")}),
     [](const testing::TestParamInfo<Suppression>& info) { return info.param.nom; });
 
 TEST(Supprimer, NullHeadReferenceDoesNothing)
@@ -188,11 +193,13 @@ TEST_P(Afficher, PrintsTheCaptionAndEachValueInItsFieldAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Afficher,
+    Cas,
+    Afficher,
     testing::Values(Affichage{"Empty", {}, "\nL'etat de la liste est : "},
                     Affichage{"One", {3}, "\nL'etat de la liste est :  3 "},
                     Affichage{"Several", {3, 7, 8}, "\nL'etat de la liste est :  3  7  8 "},
-                    Affichage{"WideAndNegative", {-5, 100, plusGrand},
+                    Affichage{"WideAndNegative",
+                              {-5, 100, plusGrand},
                               "\nL'etat de la liste est : -5 100 2147483647 "}),
     [](const testing::TestParamInfo<Affichage>& info) { return info.param.nom; });
 
