@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     if (taille == 0) {
         return 0; // fmemopen refuses an empty buffer
     }
-    std::string texte(reinterpret_cast<const char*>(octets), taille);
+    const std::span<const std::uint8_t> donnees(octets, taille);
+    const std::string texte(donnees.begin(), donnees.end());
     std::string tampon = texte; // the stream reads from its own copy
     std::FILE* flux = fmemopen(tampon.data(), tampon.size(), "r");
     exiger(flux != nullptr, "fmemopen failed");

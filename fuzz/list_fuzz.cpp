@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -78,15 +79,16 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille)
 {
-    if (taille == 0) {
+    const std::span<const std::uint8_t> donnees(octets, taille);
+    if (donnees.empty()) {
         return 0;
     }
-    const std::size_t longueur = std::min<std::size_t>(octets[0] % 17, taille - 1);
+    const std::size_t longueur = std::min<std::size_t>(donnees[0] % 17, donnees.size() - 1);
     std::vector<std::int32_t> valeurs;
-    for (std::size_t i = 0; i < longueur; ++i) {
-        valeurs.push_back(valeur(octets[1 + i]));
+    for (const std::uint8_t octet : donnees.subspan(1, longueur)) {
+        valeurs.push_back(valeur(octet));
     }
-    if ((octets[0] & 0x80) != 0) {
+    if ((donnees[0] & 0x80) != 0) {
         std::sort(valeurs.begin(), valeurs.end());
     }
 
@@ -100,12 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
         elements.push_back(e);
     }
 
-    for (std::size_t i = 1 + longueur; i < taille; ++i) {
-        if (octets[i] == 0x00) {
+    for (const std::uint8_t octet : donnees.subspan(1 + longueur)) {
+        if (octet == 0x00) {
             supprimerElement(nullptr, 0);
             afficher(nullptr);
         } else {
-            const std::int32_t x = valeur(octets[i]);
+            const std::int32_t x = valeur(octet);
             const std::ptrdiff_t k = cible(elements, x);
             supprimerElement(&tete, x);
             if (k >= 0) {

@@ -55,7 +55,9 @@ struct Liste {
         }
     }
     Liste(const Liste&) = delete;
+    Liste(Liste&&) = delete;
     Liste& operator=(const Liste&) = delete;
+    Liste& operator=(Liste&&) = delete;
     ~Liste()
     {
         while (tete != nullptr) {

@@ -14,8 +14,9 @@ extern "C" void __real_free(void* bloc);
 
 namespace {
 
-long demandes = 0;
-long tenus = 0;
+// malloc has no context to carry them: the counts are the process's own.
+long demandes = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+long tenus = 0;    // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 long requeteEnPanne()
 {

@@ -1,7 +1,7 @@
 // The program on a real terminal: what is on screen before anything is typed, and after.
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,7 +14,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+// Long enough for any screen to come; only a faulty program makes a test wait that long.
+constexpr std::chrono::seconds patience{20};
 
 // A terminal driver's output turns each line break into a carriage return and a line break.
 const std::string debut =
@@ -45,23 +46,23 @@ protected:
     std::string lireJusqua(const std::string& attendu)
     {
         std::string ecran;
-        const auto limite = std::chrono::steady_clock::now() + 20s;
+        const auto limite = std::chrono::steady_clock::now() + patience;
         while (!ecran.ends_with(attendu) && std::chrono::steady_clock::now() < limite) {
             pollfd fd{maitre, POLLIN, 0};
             if (poll(&fd, 1, 100) <= 0) {
                 continue;
             }
-            char tampon[4096];
-            const ssize_t n = read(maitre, tampon, sizeof tampon);
+            std::array<char, 4096> tampon{};
+            const ssize_t n = read(maitre, tampon.data(), tampon.size());
             if (n <= 0) {
                 break; // EIO: the program has ended and the terminal is closed
             }
-            ecran.append(tampon, static_cast<std::size_t>(n));
+            ecran.append(tampon.data(), static_cast<std::size_t>(n));
         }
         return ecran;
     }
 
-    void taper(const std::string& touches)
+    void taper(const std::string& touches) const
     {
         ASSERT_EQ(write(maitre, touches.data(), touches.size()),
                   static_cast<ssize_t>(touches.size()));
@@ -72,20 +73,28 @@ protected:
     int statut()
     {
         int etat = 0;
-        const auto limite = std::chrono::steady_clock::now() + 20s;
+        const auto limite = std::chrono::steady_clock::now() + patience;
         while (waitpid(pid, &etat, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > limite) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &etat, 0);
                 break;
             }
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
         }
         pid = -1;
         close(maitre);
         return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
     }
 
+    // True when the program prints nothing and keeps the terminal open for `duree`.
+    bool silencieux(std::chrono::milliseconds duree) const
+    {
+        pollfd fd{maitre, POLLIN, 0};
+        return poll(&fd, 1, static_cast<int>(duree.count())) == 0;
+    }
+
+private:
     int maitre = -1;
     pid_t pid = -1;
 };
@@ -110,8 +119,8 @@ TEST_F(Terminal, PromptIsOnScreenBeforeAnythingIsTypedAndEachAnswerIsShown)
     EXPECT_EQ(lireJusqua(fin), fin);
 
     // The closing text is on screen while the program waits for one last answer.
-    pollfd fd{maitre, POLLIN, 0};
-    EXPECT_EQ(poll(&fd, 1, 200), 0) << "the program ended or printed more without an answer";
+    EXPECT_TRUE(silencieux(std::chrono::milliseconds{200}))
+        << "the program ended or printed more without an answer";
     taper("1\r");
     EXPECT_EQ(lireJusqua("\x04"), "1\r\n");
     EXPECT_EQ(statut(), 0);
