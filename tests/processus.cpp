@@ -112,14 +112,21 @@ Enfant lancer(const Demande& demande)
     return enfant;
 }
 
-// True when the process is blocked in read(2) on its descriptor 0.
+// True when the process sleeps in read(2) on its descriptor 0. A process that has just been
+// handed data may still show the call while it is runnable, so it must also be asleep.
 bool litSonEntree(pid_t pid)
 {
-    std::ifstream appel("/proc/" + std::to_string(pid) + "/syscall");
+    const std::string dossier = "/proc/" + std::to_string(pid);
+    std::ifstream stat(dossier + "/stat");
+    std::string numeroProcessus;
+    std::string nom; // in parentheses; the program's own name holds no blank
+    std::string etat;
+    stat >> numeroProcessus >> nom >> etat;
+    std::ifstream appel(dossier + "/syscall");
     std::string numero;
     std::string descripteur;
     appel >> numero >> descripteur;
-    return numero == "0" && descripteur == "0x0";
+    return etat == "S" && numero == "0" && descripteur == "0x0";
 }
 
 bool tubeVide(int fd)
