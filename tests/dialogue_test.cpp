@@ -1,6 +1,7 @@
 // The built program, run as a user runs it: bytes on standard input, the exact bytes on
 // standard output, nothing on standard error, exit status 0, and whether it ends on its own
 // or waits for one more answer.
+#include "messages.hpp"
 #include "processus.hpp"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,6 @@ const std::string listeVide = "\nL'etat de la liste est : ";
 
 const std::string debut = banniere + liste378 + premiereQuestion;
 
-std::string reussie(const std::string& x)
-{
-    return " \n Suppression reussie de la valeur " + x + " \n";
-}
-
-std::string absente(const std::string& x)
-{
-    return " \n  l'element " + x + "   n'existe pas dans la liste \n ";
-}
-
 struct Cas {
     std::string nom;
     std::string entree;
@@ -44,7 +35,7 @@ struct Cas {
     enum { Fermee, Attend, FinitSeul } apres;
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
 void PrintTo(const Cas& cas, std::ostream* os)
 {
     *os << cas.nom;
@@ -131,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
             zeros + "7\n",
             debut + reussie("7") + liste38 + question + fin,
             Cas::Fermee}),
-    [](const testing::TestParamInfo<Cas>& info) { return info.param.nom; });
+    testing::PrintToStringParamName());
 
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it
 // must come back, and the only output is the memory message.

@@ -17,7 +17,7 @@ struct Lecture {
     std::string reste;                 // what is still unread after that failure
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
 void PrintTo(const Lecture& cas, std::ostream* os)
 {
     *os << cas.nom;
@@ -72,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         Lecture{"FarOutOfRange", "99999999999999999999999999 1", {}, " 1"},
         Lecture{"ValueBeforeAnOutOfRangeOne", "8 -99999999999 7", {8}, " 7"},
         Lecture{"ManyLeadingZeros", std::string(100000, '0') + "2147483647 x", {2147483647}, "x"}),
-    [](const testing::TestParamInfo<Lecture>& info) { return info.param.nom; });
+    testing::PrintToStringParamName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "list.hpp"
+#include "messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -111,7 +113,7 @@ struct Suppression {
     std::string message;
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
 void PrintTo(const Suppression& cas, std::ostream* os)
 {
     *os << cas.nom;
@@ -125,16 +127,6 @@ TEST_P(Supprimer, UnlinksTheFirstMatchOrReportsItAbsent)
     Liste liste(cas.avant);
     EXPECT_EQ(sortieDe([&] { supprimerElement(&liste.tete, cas.x); }), cas.message);
     EXPECT_EQ(liste.positions(), cas.restent);
-}
-
-std::string reussie(const std::string& x)
-{
-    return " \n Suppression reussie de la valeur " + x + " \n";
-}
-
-std::string absente(const std::string& x)
-{
-    return " \n  l'element " + x + "   n'existe pas dans la liste \n ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 1, 2, 3},
                     absente("-2147483648")},
         Suppression{"EmptyList", {}, 5, {}, absente("5")}),
-    [](const testing::TestParamInfo<Suppression>& info) { return info.param.nom; });
+    testing::PrintToStringParamName());
 
 TEST(Supprimer, NullHeadReferenceDoesNothing)
 {
@@ -174,7 +166,7 @@ struct Affichage {
     std::string texte;
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
 void PrintTo(const Affichage& cas, std::ostream* os)
 {
     *os << cas.nom;
@@ -187,9 +179,7 @@ TEST_P(Afficher, PrintsTheCaptionAndEachValueInItsFieldAndChangesNothing)
     const Affichage& cas = GetParam();
     Liste liste(cas.valeurs);
     std::vector<int> toutes(cas.valeurs.size());
-    for (std::size_t i = 0; i < toutes.size(); ++i) {
-        toutes[i] = static_cast<int>(i);
-    }
+    std::iota(toutes.begin(), toutes.end(), 0);
     EXPECT_EQ(sortieDe([&] { afficher(&liste.tete); }), cas.texte);
     EXPECT_EQ(liste.positions(), toutes);
 }
@@ -203,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Affichage{"WideAndNegative",
                               {-5, 100, plusGrand},
                               "\nL'etat de la liste est : -5 100 2147483647 "}),
-    [](const testing::TestParamInfo<Affichage>& info) { return info.param.nom; });
+    testing::PrintToStringParamName());
 
 TEST(Afficher, NullHeadReferencePrintsNothing)
 {
