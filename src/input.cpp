@@ -2,6 +2,20 @@
 
 namespace {
 
+// The next character of the stream, as std::getc gives it. The program reads its input on one
+// thread, so where the platform has a read that skips the stream's lock, that one is used:
+// it costs a fraction of a locked call per character.
+int lireCaractere(std::FILE* flux)
+{
+#if defined(_WIN32)
+    return _getc_nolock(flux);
+#elif defined(__unix__) || defined(__APPLE__)
+    return getc_unlocked(flux);
+#else
+    return std::getc(flux);
+#endif
+}
+
 bool estBlanc(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -19,13 +33,13 @@ bool lireEntier(entree& e, std::int32_t& x)
     if (e.finie) {
         return false;
     }
-    int c = std::getc(e.flux);
+    int c = lireCaractere(e.flux);
     while (estBlanc(c)) {
-        c = std::getc(e.flux);
+        c = lireCaractere(e.flux);
     }
     const bool negatif = (c == '-');
     if (c == '-' || c == '+') {
-        c = std::getc(e.flux);
+        c = lireCaractere(e.flux);
     }
     // The magnitude is kept unsigned so that -2147483648 fits; past the limit the digits are
     // still taken but no longer added, so nothing grows with the length of the number.
@@ -41,13 +55,13 @@ bool lireEntier(entree& e, std::int32_t& x)
             n = n * 10 + d;
         }
         chiffres = true;
-        c = std::getc(e.flux);
+        c = lireCaractere(e.flux);
     }
     if (c != EOF) {
         std::ungetc(c, e.flux);
     }
+    e.finie = horsLimite;
     if (!chiffres || horsLimite) {
-        e.finie = true;
         return false;
     }
     // Unsigned negation and the conversion back are both modular, which gives -2147483648 too.

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// An input of integers. Once a read has failed the input is over: every later read fails at
-// once without touching the stream, so the dialogue ends the same way whatever made it fail.
+// An input of integers. A number out of range ends it for good: every later read fails at
+// once without touching the stream, since the digits of that number are already gone.
 struct entree {
     std::FILE* flux;
     bool finie;
@@ -15,9 +15,10 @@ struct entree {
 
 // Skips white space (blank, \t, \n, \v, \f, \r), takes an optional sign and the decimal digits
 // that follow, and leaves the first character after them unread. Stores the value in x and
-// returns true when those digits make a signed 32-bit number. Returns false, leaves x as it
-// was and ends the input on the end of the stream, on text that cannot begin a number (a sign
-// that no digit follows is taken, like scanf does, and the text after it is left unread) and
-// on a number out of range (its digits are all taken, so that the next read cannot start in
-// the middle of it).
+// returns true when those digits make a signed 32-bit number. Otherwise returns false and
+// leaves x as it was:
+//  - at the end of the stream or on a read error (the stream's indicators tell which);
+//  - on text that cannot begin a number, which stays unread, as scanf leaves it; a sign that
+//    no digit follows is taken, and the next read goes on after it;
+//  - on a number out of range, whose digits are all taken: this ends the input.
 bool lireEntier(entree& e, std::int32_t& x);

@@ -3,9 +3,11 @@
 #include "input.hpp"
 #include "list.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +19,46 @@ void libererListe(element* tete)
         std::free(tete);
         tete = suivant;
     }
+}
+
+// Says on standard error which standard stream failed and why, in one line.
+void signaler(const char* flux, int cause)
+{
+    std::fprintf(stderr, "suppression: %s: %s\n", flux, std::strerror(cause));
+}
+
+// True while standard output takes what is printed. Once its error indicator is set, says so
+// and returns false: errno still holds the cause, since only printing has happened since the
+// write that failed.
+bool sortieIntacte()
+{
+    if (std::ferror(stdout) == 0) {
+        return true;
+    }
+    signaler("sortie standard", errno);
+    return false;
+}
+
+// Called right after a read has failed: true when it met the end of the input, false, once
+// said, when the stream could not be read.
+bool entreeIntacte()
+{
+    if (std::ferror(stdin) == 0) {
+        return true;
+    }
+    signaler("entree standard", errno);
+    return false;
+}
+
+// The exit status. The last buffer of standard output is flushed here, once, so that a failure
+// in it is seen too; the exit would write the same bytes in the same order anyway. A stream
+// that has failed already was reported when it did.
+int terminer(bool sortieOk, bool entreeOk)
+{
+    if (sortieOk && std::fflush(stdout) != 0) {
+        sortieOk = sortieIntacte();
+    }
+    return sortieOk && entreeOk ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
@@ -33,7 +75,7 @@ int main()
         std::free(p1);
         std::free(p2);
         std::printf(" Memoire insuffisante\n ");
-        return 0;
+        return terminer(sortieIntacte(), true);
     }
     *tete = {3, nullptr, p1};
     *p1 = {7, tete, p2};
@@ -44,21 +86,33 @@ int main()
     afficher(&tete);
     std::printf("\n\n\nQuel element vous voulez supprimer : ");
 
+    // Once standard output fails, nothing more is read: answers could no longer be shown.
     entree clavier{stdin, false};
     std::int32_t x = 0;
-    while (tete != nullptr && lireEntier(clavier, x)) {
+    bool sortieOk = sortieIntacte();
+    while (sortieOk && tete != nullptr && lireEntier(clavier, x)) {
         supprimerElement(&tete, x);
         afficher(&tete);
         if (tete != nullptr) {
             std::printf("\n\nQuel element vous voulez supprimer : ");
         }
+        sortieOk = sortieIntacte();
     }
-    std::printf("\n\nLa liste est vide maintenant, bye-bye");
+    bool entreeOk = entreeIntacte();
+    if (sortieOk) {
+        std::printf("\n\nLa liste est vide maintenant, bye-bye");
+        sortieOk = sortieIntacte();
+    }
 
-    // One last read keeps the console open until the user answers; its outcome is not used.
-    std::int32_t u = 0;
-    lireEntier(clavier, u);
+    // One last read keeps the console open until the user answers; the value is not used.
+    // It is not made on a stream that has failed.
+    if (sortieOk && entreeOk) {
+        std::int32_t u = 0;
+        if (!lireEntier(clavier, u)) {
+            entreeOk = entreeIntacte();
+        }
+    }
 
     libererListe(tete);
-    return 0;
+    return terminer(sortieOk, entreeOk);
 }
