@@ -1,6 +1,6 @@
-/* The yardstick for the benchmark: the same dialogue written the plain C way, one
-   scanf("%d") per value and one printf per text. It is measured beside the program, never
-   shipped. */
+/* The same dialogue written the plain C way, one scanf("%d") per value and one printf per
+   text. The benchmark measures the program against it, and the tests check that the program
+   leaves unread what it leaves. It is never shipped. */
 #include <stdio.h>
 #include <stdlib.h>
 

@@ -1,13 +1,19 @@
 // The built program, run as a user runs it: bytes on standard input, the exact bytes on
-// standard output, nothing on standard error, exit status 0, and whether it ends on its own
-// or waits for one more answer.
+// standard output and standard error, the exit status, and whether it ends on its own or
+// waits for one more answer.
 #include "messages.hpp"
 #include "processus.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,27 @@ const std::string liste8 = "\nL'etat de la liste est :  8 ";
 const std::string listeVide = "\nL'etat de la liste est : ";
 
 const std::string debut = banniere + liste378 + premiereQuestion;
+
+// `texte` with each line break as this platform's text streams write it. Input is given the
+// same line ends, as a user of the platform types them.
+std::string commeSurLaPlateforme(const std::string& texte)
+{
+    std::string converti;
+    for (char c : texte) {
+        if (c == '\n') {
+            converti += finDeLigne();
+        } else {
+            converti.push_back(c);
+        }
+    }
+    return converti;
+}
+
+// The line that the program writes on standard error when a standard stream fails.
+std::string panne(const std::string& flux, int cause)
+{
+    return "suppression: " + flux + ": " + std::strerror(cause) + "\n";
+}
 
 struct Cas {
     std::string nom;
@@ -46,20 +73,32 @@ class Dialogue : public testing::TestWithParam<Cas> {};
 TEST_P(Dialogue, PrintsExactlyTheDialogueAndExitsWithZero)
 {
     const Cas& cas = GetParam();
-    Demande demande{
-        commandeLancee(SUPPRESSION_PROGRAMME), {}, cas.entree, cas.apres != Cas::Fermee, {}};
+    Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                    .entree = commeSurLaPlateforme(cas.entree),
+                    .garderOuverte = cas.apres != Cas::Fermee};
     // Whatever is typed at the last read is taken by it and does not reach the dialogue.
     if (cas.apres == Cas::Attend) {
-        demande.apresAttente = "5\n";
+        demande.apresAttente = commeSurLaPlateforme("5\n");
+    }
+    // Where the platform cannot watch for the wait, the bytes are still checked, with the
+    // input closed after it is written, and only the wait is skipped.
+    const std::string raison = empechement(demande);
+    if (!raison.empty()) {
+        demande.garderOuverte = false;
+        demande.apresAttente.clear();
     }
     const Resultat r = executer(demande);
-    EXPECT_EQ(r.sortie, cas.sortie);
+    EXPECT_EQ(r.sortie, commeSurLaPlateforme(cas.sortie));
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(r.statut, 0);
-    if (cas.apres != Cas::Fermee) {
-        EXPECT_EQ(r.attendait, cas.apres == Cas::Attend)
-            << (r.attendait ? "waited for input" : "ended without waiting");
+    if (cas.apres == Cas::Fermee) {
+        return;
     }
+    if (!raison.empty()) {
+        GTEST_SKIP() << "output checked; whether it waits is not: " << raison;
+    }
+    EXPECT_EQ(r.attendait, cas.apres == Cas::Attend)
+        << (r.attendait ? "waited for input" : "ended without waiting");
 }
 
 const std::string zeros(3'000'000, '0');
@@ -96,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
             "7abc\n",
             debut + reussie("7") + liste38 + question + fin,
             Cas::FinitSeul},
-        Cas{"LoneSignEndsAtOnce", "- 7\n", debut + fin, Cas::FinitSeul},
+        Cas{"SignThenBlankLeavesTheValueToTheLastRead", "- 7\n", debut + fin, Cas::FinitSeul},
+        Cas{"LoneSignThenEnterLeavesTheLastReadWaiting", "-\n", debut + fin, Cas::Attend},
         Cas{"SignedAndZeroPaddedValues",
             "+7 0008 -3\n",
             debut + reussie("7") + liste38 + question + reussie("8") + liste3 + question +
@@ -124,17 +164,181 @@ INSTANTIATE_TEST_SUITE_P(
             Cas::Fermee}),
     testing::PrintToStringParamName());
 
+// What the program leaves unread of a file given as its standard input: exactly what a plain
+// C program that reads with scanf("%d") leaves, which the same table checks too.
+struct Reste {
+    std::string nom;
+    std::string texte;
+    std::string nonLu;
+};
+
+void PrintTo(const Reste& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+class ResteDuFichier : public testing::TestWithParam<Reste> {
+protected:
+    // Runs `commande` on a file holding the case's text; returns what it left of the file.
+    static std::string nonLuPar(const std::vector<std::string>& commande)
+    {
+        const Reste& cas = GetParam();
+        const std::string chemin = testing::TempDir() + "reste_" + cas.nom + ".txt";
+        std::ofstream(chemin, std::ios::binary) << cas.texte;
+        const Resultat r =
+            executer({.commande = commande, .source = Entree::Fichier, .fichier = chemin});
+        std::filesystem::remove(chemin);
+        EXPECT_EQ(r.statut, 0) << commande.back();
+        EXPECT_EQ(r.erreurs, "") << commande.back();
+        return r.nonLu;
+    }
+};
+
+TEST_P(ResteDuFichier, LeavesUnreadWhatScanfLeaves)
+{
+    const std::string raison = empechement({.source = Entree::Fichier});
+    if (!raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    EXPECT_EQ(nonLuPar(commandeLancee(SUPPRESSION_PROGRAMME)), GetParam().nonLu);
+    // Not behind the memory checker: the scanf program leaves its elements to the exit.
+    EXPECT_EQ(nonLuPar({SUPPRESSION_SCANF}), GetParam().nonLu) << "the scanf program disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+                         ResteDuFichier,
+                         testing::Values(Reste{"Nothing", "", ""},
+                                         Reste{"SignThenBlank", "- 5\nREST\n", "\nREST\n"},
+                                         Reste{"SignThenEnter", "+\nREST\n", "REST\n"},
+                                         Reste{"SignThenLetter", "-x\nREST", "x\nREST"},
+                                         Reste{"TwoMinusSigns", "--5 R", " R"},
+                                         Reste{"PlusThenNegativeValue", "+-5 R", " R"},
+                                         Reste{"LettersAfterAValue", "7abc", "abc"},
+                                         Reste{"TextAtOnce", "abc 5", "abc 5"},
+                                         Reste{"LastReadAfterTheListIsEmpty", "7 3 8 9 R", " R"},
+                                         Reste{"LastReadSkipsLineBreaks", "7 3 8\n  R", "R"},
+                                         Reste{"LastReadTakesALoneSign", "8 7 3 -\n9 R", "\n9 R"},
+                                         Reste{"SignBeforeALetterAfterValues", "5 5 +5+R", "R"}),
+                         testing::PrintToStringParamName());
+
+// A standard stream that fails is never taken for success: one line on standard error says
+// which and why, the status is 1, and no more input is read than the failure allows.
+const std::string pleine = "/dev/full";
+
+TEST(FluxEnPanne, FullDiskAtStandardOutput)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = "7\n",
+                          .destination = Sortie::Fichier,
+                          .fichier = pleine};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    if (!std::filesystem::exists(pleine)) {
+        GTEST_SKIP() << "this system has no " << pleine;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC));
+    EXPECT_EQ(r.statut, 1);
+}
+
+TEST(FluxEnPanne, ClosedStandardOutput)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = "7\n",
+                          .destination = Sortie::Fermee};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", EBADF));
+    EXPECT_EQ(r.statut, 1);
+}
+
+// Without SIGPIPE to end it, a program that did not look at its output would read this
+// endless input for ever: the bound fails the test instead.
+TEST(FluxEnPanne, ReaderOfStandardOutputGoneWithSigpipeIgnored)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = "5\n5\n5\n5\n",
+                          .sansFin = true,
+                          .destination = Sortie::Abandonnee,
+                          .ignorerSigpipe = true,
+                          .limite = std::chrono::seconds{30}};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", EPIPE));
+    EXPECT_EQ(r.statut, 1) << "-1: it did not end within the bound";
+}
+
+// A read error ends the dialogue as the end of input does, closing text included, but the
+// last read is not made.
+TEST(FluxEnPanne, DirectoryAsStandardInput)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .source = Entree::Fichier,
+                          .fichier = "/"};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.sortie, debut + fin);
+    EXPECT_EQ(r.erreurs, panne("entree standard", EISDIR));
+    EXPECT_EQ(r.statut, 1);
+}
+
+TEST(FluxEnPanne, ClosedStandardInput)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .source = Entree::Fermee};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.sortie, debut + fin);
+    EXPECT_EQ(r.erreurs, panne("entree standard", EBADF));
+    EXPECT_EQ(r.statut, 1);
+}
+
+// The program linked with an allocator that fails on request, where the linker can wrap
+// malloc; an empty path where it cannot.
+const std::string programmePanne = SUPPRESSION_PROGRAMME_PANNE;
+const std::string sansPanne = "the allocator is wrapped with GNU ld's --wrap, which needs an "
+                              "ELF target whose start-up code makes no allocations of its own";
+
+TEST(FluxEnPanne, MemoryMessageOnAFullDisk)
+{
+    if (programmePanne.empty()) {
+        GTEST_SKIP() << sansPanne;
+    }
+    if (!std::filesystem::exists(pleine)) {
+        GTEST_SKIP() << "this system has no " << pleine;
+    }
+    const Resultat r = executer({.commande = commandeLancee(programmePanne),
+                                 .environnement = {"SUPPRESSION_PANNE=1"},
+                                 .entree = "7\n",
+                                 .destination = Sortie::Fichier,
+                                 .fichier = pleine});
+    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC) + "demandes 3, non liberes 0\n");
+    EXPECT_EQ(r.statut, 1);
+}
+
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it
 // must come back, and the only output is the memory message.
 class PanneMemoire : public testing::TestWithParam<int> {};
 
 TEST_P(PanneMemoire, PrintsTheMemoryMessageAndReleasesTheOtherBlocks)
 {
-    const Resultat r = executer({commandeLancee(SUPPRESSION_PROGRAMME_PANNE),
-                                 {"SUPPRESSION_PANNE=" + std::to_string(GetParam())},
-                                 "7\n",
-                                 true,
-                                 {}});
+    if (programmePanne.empty()) {
+        GTEST_SKIP() << sansPanne;
+    }
+    const Resultat r =
+        executer({.commande = commandeLancee(programmePanne),
+                  .environnement = {"SUPPRESSION_PANNE=" + std::to_string(GetParam())},
+                  .entree = "7\n",
+                  .garderOuverte = true});
     EXPECT_EQ(r.sortie, " Memoire insuffisante\n ");
     EXPECT_EQ(r.erreurs, "demandes 3, non liberes 0\n");
     EXPECT_EQ(r.statut, 0);
@@ -145,8 +349,10 @@ INSTANTIATE_TEST_SUITE_P(EachBlock, PanneMemoire, testing::Values(1, 2, 3));
 
 TEST(Liberation, ElementsLeftInTheListAreReleasedAtTheEnd)
 {
-    const Resultat r =
-        executer({commandeLancee(SUPPRESSION_PROGRAMME_PANNE), {}, "7 x\n", false, {}});
+    if (programmePanne.empty()) {
+        GTEST_SKIP() << sansPanne;
+    }
+    const Resultat r = executer({.commande = commandeLancee(programmePanne), .entree = "7 x\n"});
     EXPECT_EQ(r.sortie, debut + reussie("7") + liste38 + question + fin);
     EXPECT_EQ(r.erreurs, "demandes 3, non liberes 0\n");
     EXPECT_EQ(r.statut, 0);

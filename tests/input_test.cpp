@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ namespace {
 struct Lecture {
     std::string nom;
     std::string texte;
-    std::vector<std::int32_t> valeurs; // what the reads yield before the first failure
-    std::string reste;                 // what is still unread after that failure
+    std::vector<std::int32_t> valeurs;    // what the reads yield before the first failure
+    std::string reste;                    // what is still unread after that failure
+    std::optional<std::int32_t> suivante; // what one more read then yields, as the last one may
 };
 
 // Names the case, in test listings and as the test's own name, instead of dumping its bytes.
@@ -23,14 +25,28 @@ void PrintTo(const Lecture& cas, std::ostream* os)
     *os << cas.nom;
 }
 
+// What is left from the stream's position on; the position is left as it was.
+std::string resteDe(std::FILE* flux)
+{
+    const long position = std::ftell(flux);
+    std::string reste;
+    for (int c = std::fgetc(flux); c != EOF; c = std::fgetc(flux)) {
+        reste.push_back(static_cast<char>(c));
+    }
+    std::clearerr(flux);
+    std::fseek(flux, position, SEEK_SET);
+    return reste;
+}
+
 class LireEntier : public testing::TestWithParam<Lecture> {};
 
 TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
 {
     const Lecture& cas = GetParam();
-    std::string texte = cas.texte;
-    std::FILE* flux = fmemopen(texte.data(), texte.size(), "r");
+    std::FILE* flux = std::tmpfile(); // binary, so that every byte is read as written
     ASSERT_NE(flux, nullptr);
+    ASSERT_EQ(std::fwrite(cas.texte.data(), 1, cas.texte.size(), flux), cas.texte.size());
+    std::rewind(flux);
     entree e{flux, false};
 
     std::vector<std::int32_t> valeurs;
@@ -38,16 +54,16 @@ TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
         valeurs.push_back(x);
     }
     EXPECT_EQ(valeurs, cas.valeurs);
+    EXPECT_EQ(resteDe(flux), cas.reste);
 
     std::int32_t x = 12345;
-    EXPECT_FALSE(lireEntier(e, x)) << "a read after a failure";
-    EXPECT_EQ(x, 12345) << "a failed read changed its target";
-
-    std::string reste;
-    for (int c = std::fgetc(flux); c != EOF; c = std::fgetc(flux)) {
-        reste.push_back(static_cast<char>(c));
+    if (cas.suivante) {
+        EXPECT_TRUE(lireEntier(e, x)) << "the read after the failure";
+        EXPECT_EQ(x, *cas.suivante);
+    } else {
+        EXPECT_FALSE(lireEntier(e, x)) << "the read after the failure";
+        EXPECT_EQ(x, 12345) << "a failed read changed its target";
     }
-    EXPECT_EQ(reste, cas.reste);
     std::fclose(flux);
 }
 
@@ -55,23 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cas,
     LireEntier,
     testing::Values(
-        Lecture{"Empty", "", {}, ""},
-        Lecture{"OneValuePerLine", "7\n3\n8\n", {7, 3, 8}, ""},
-        Lecture{"SeveralOnALine", "7 3 8", {7, 3, 8}, ""},
-        Lecture{"EveryKindOfWhiteSpace", " \t\n\v\f\r-12 \r\n", {-12}, ""},
-        Lecture{"SignsAndLeadingZeros", "+7 -0 0008 -007", {7, 0, 8, -7}, ""},
-        Lecture{"LettersStayUnread", "7abc", {7}, "abc"},
-        Lecture{"MinusStartsTheNextNumber", "7-3", {7, -3}, ""},
-        Lecture{"TextThatCannotBeginANumber", "  abc 5", {}, "abc 5"},
-        Lecture{"SignWithoutDigitIsTakenAlone", "-x", {}, "x"},
-        Lecture{"SignThenBlank", "+ 5", {}, " 5"},
-        Lecture{"Extremes", "2147483647 -2147483648", {2147483647, -2147483648}, ""},
-        Lecture{"OneAboveTheLargest", "2147483648 5", {}, " 5"},
-        Lecture{"OneBelowTheSmallest", "-2147483649 5", {}, " 5"},
-        Lecture{"WouldWrapToSeven", "4294967303\n", {}, "\n"},
-        Lecture{"FarOutOfRange", "99999999999999999999999999 1", {}, " 1"},
-        Lecture{"ValueBeforeAnOutOfRangeOne", "8 -99999999999 7", {8}, " 7"},
-        Lecture{"ManyLeadingZeros", std::string(100000, '0') + "2147483647 x", {2147483647}, "x"}),
+        Lecture{"Empty", "", {}, "", {}},
+        Lecture{"OneValuePerLine", "7\n3\n8\n", {7, 3, 8}, "", {}},
+        Lecture{"SeveralOnALine", "7 3 8", {7, 3, 8}, "", {}},
+        Lecture{"EveryKindOfWhiteSpace", " \t\n\v\f\r-12 \r\n", {-12}, "", {}},
+        Lecture{"SignsAndLeadingZeros", "+7 -0 0008 -007", {7, 0, 8, -7}, "", {}},
+        Lecture{"LettersStayUnread", "7abc", {7}, "abc", {}},
+        Lecture{"MinusStartsTheNextNumber", "7-3", {7, -3}, "", {}},
+        Lecture{"TextThatCannotBeginANumber", "  abc 5", {}, "abc 5", {}},
+        // A sign that no digit follows is taken, and the next read goes on after it.
+        Lecture{"SignThenLetter", "-x", {}, "x", {}},
+        Lecture{"SignThenBlank", "- 5", {}, " 5", 5},
+        Lecture{"SignThenLineBreak", "+\n", {}, "\n", {}},
+        Lecture{"TwoSigns", "--5 x", {}, "-5 x", -5},
+        Lecture{"Extremes", "2147483647 -2147483648", {2147483647, -2147483648}, "", {}},
+        // A number out of range is taken whole and ends the input: the 5 is not read.
+        Lecture{"OneAboveTheLargest", "2147483648 5", {}, " 5", {}},
+        Lecture{"OneBelowTheSmallest", "-2147483649 5", {}, " 5", {}},
+        Lecture{"WouldWrapToSeven", "4294967303\n", {}, "\n", {}},
+        Lecture{"FarOutOfRange", "99999999999999999999999999 1", {}, " 1", {}},
+        Lecture{"ValueBeforeAnOutOfRangeOne", "8 -99999999999 7", {8}, " 7", {}},
+        Lecture{
+            "ManyLeadingZeros", std::string(100000, '0') + "2147483647 x", {2147483647}, "x", {}}),
     testing::PrintToStringParamName());
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -13,29 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 // What `action` prints on standard output.
 std::string sortieDe(const std::function<void()>& action)
 {
-    std::fflush(stdout);
-    std::FILE* fichier = std::tmpfile();
-    const int sauvegarde = dup(STDOUT_FILENO);
-    dup2(fileno(fichier), STDOUT_FILENO);
+    testing::internal::CaptureStdout();
     action();
-    std::fflush(stdout);
-    dup2(sauvegarde, STDOUT_FILENO);
-    close(sauvegarde);
-
-    std::string texte;
-    std::rewind(fichier);
-    for (int c = std::fgetc(fichier); c != EOF; c = std::fgetc(fichier)) {
-        texte.push_back(static_cast<char>(c));
-    }
-    std::fclose(fichier);
-    return texte;
+    return testing::internal::GetCapturedStdout();
 }
 
 // A list built from heap blocks as the program builds its own, in the order given (which
@@ -141,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Suppression{"AbsentBetween", {3, 7, 8}, 5, {0, 1, 2}, absente("5")},
         Suppression{"AbsentAboveEverything", {3, 7, 8}, 9, {0, 1, 2}, absente("9")},
         Suppression{"AbsentNegative", {3, 7, 8}, -3, {0, 1, 2}, absente("-3")},
+        Suppression{"Negative", {-7, -3, 8}, -3, {0, 2}, reussie("-3")},
         Suppression{"FirstOfTwoEqualInnerValues", {3, 7, 7, 8}, 7, {0, 2, 3}, reussie("7")},
         Suppression{"FirstOfTwoEqualHeads", {5, 5}, 5, {1}, reussie("5")},
         Suppression{"SearchStopsAtTheFirstGreaterValue", {3, 9, 5}, 5, {0, 1, 2}, absente("5")},

@@ -1,17 +1,43 @@
 // Runs a program as a user would from a shell: bytes on its standard input, its standard
 // output and error collected whole, its exit status, and whether it ended on its own or sat
-// waiting for input that was not coming.
+// waiting for input that was not coming. Also runs a program on a terminal of its own.
+//
+// The platform's own calls are in processus_posix.cpp and processus_windows.cpp; a request
+// that a platform cannot carry out is refused by empechement() with the reason, so that the
+// test can say it is skipped and why.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+// Where the program's standard input comes from.
+enum class Entree {
+    Tube,    // a pipe carrying Demande::entree
+    Fichier, // the file Demande::fichier, opened here for reading
+    Fermee,  // no descriptor at all
+};
+
+// Where the program's standard output goes; standard error always goes to a pipe.
+enum class Sortie {
+    Tube,       // a pipe whose bytes are collected
+    Fichier,    // the file Demande::fichier, opened here for writing (a device, say)
+    Fermee,     // no descriptor at all
+    Abandonnee, // a pipe whose reader has left before the program starts
+};
+
 struct Demande {
-    std::vector<std::string> commande;
-    std::vector<std::string> environnement; // "NOM=valeur" entries added to the current one
-    std::string entree;                     // written to standard input
-    bool garderOuverte = false;             // keep standard input open once entree is written
-    std::string apresAttente;               // written once the program waits, before closing
+    std::vector<std::string> commande{};
+    std::vector<std::string> environnement{}; // "NOM=valeur" entries added to the current one
+    std::string entree{};                     // written to standard input
+    bool garderOuverte = false;               // keep standard input open once entree is written
+    std::string apresAttente{};               // written once the program waits, before closing
+    bool sansFin = false;                     // write entree again and again until it is refused
+    Entree source = Entree::Tube;
+    Sortie destination = Sortie::Tube;
+    std::string fichier{};       // for Entree::Fichier or Sortie::Fichier
+    bool ignorerSigpipe = false; // the program starts with SIGPIPE ignored, as after trap '' PIPE
+    std::chrono::seconds limite{120}; // a program still running then is killed: statut -1
 };
 
 struct Resultat {
@@ -19,7 +45,14 @@ struct Resultat {
     std::string erreurs;
     int statut = -1;        // exit status; -1 when a signal ended the program
     bool attendait = false; // it blocked reading an empty, still open standard input
+    std::string nonLu;      // with Entree::Fichier: what is left of the file after the program
 };
+
+// What a text stream of this platform writes for a line break: "\n", or "\r\n" on Windows.
+std::string finDeLigne();
+
+// Why this platform cannot carry out `demande`; empty when it can.
+std::string empechement(const Demande& demande);
 
 // Starts the program, writes entree, then closes standard input at once, or, with
 // garderOuverte, only after the program has either ended or blocked on a read of its empty
@@ -29,3 +62,26 @@ Resultat executer(const Demande& demande);
 // The command that runs `programme`, behind the launcher named in SUPPRESSION_LANCEUR
 // (blank-separated words, a memory checker say) when that variable is set.
 std::vector<std::string> commandeLancee(const std::string& programme);
+
+// A program running on a pseudo-terminal, as in a console window.
+struct Terminal {
+    int maitre = -1; // our side of the terminal
+    long pid = -1;
+};
+
+// Why this platform has no pseudo-terminal to offer; empty when it has one.
+std::string empechementTerminal();
+
+// Starts `programme` on a new pseudo-terminal.
+Terminal lancerSurTerminal(const std::string& programme);
+
+// Appends to `ecran` what the terminal shows within `attente`. Returns false once the program
+// has closed the terminal.
+bool lireTerminal(Terminal& terminal, std::string& ecran, std::chrono::milliseconds attente);
+
+// Types `touches` on the terminal's keyboard; false when they could not all be sent.
+bool taper(const Terminal& terminal, const std::string& touches);
+
+// The program's exit status, waiting at most `patience`; a program still running then is
+// killed and reported as -1. Closes the terminal.
+int finDuProgramme(Terminal& terminal, std::chrono::seconds patience);
