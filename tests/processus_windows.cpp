@@ -143,7 +143,10 @@ Resultat executer(const Demande& demande)
 
     std::string ligne;
     for (const auto& mot : demande.commande) {
-        ligne += (ligne.empty() ? "" : " ") + entreGuillemets(cheminWindows(mot));
+        if (!ligne.empty()) {
+            ligne.push_back(' ');
+        }
+        ligne.append(entreGuillemets(cheminWindows(mot)));
     }
     std::string env = environnement(demande.environnement);
     STARTUPINFOA demarrage{};
