@@ -21,6 +21,8 @@ ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build-bench"
 N = 20_000
 ZEROS = 50_000_000
+BLANKS = 10_000_000
+SHORT_ZEROS = 10_000_000
 
 
 def build():
@@ -32,19 +34,30 @@ def build():
 
 
 def write_inputs(folder):
-    """Absent values (the list stays 3, 7, 8) at two sizes, no input, and one number
-    written with millions of leading zeros."""
+    """Absent values (the list stays 3, 7, 8) at two sizes, no input, one value after
+    megabytes of white space, and one number written with millions of leading zeros."""
     inputs = {"none": b"", "N": b"5\n" * N, "10N": b"5\n" * (10 * N)}
     paths = {}
     for name, data in inputs.items():
         paths[name] = folder / f"{name}.txt"
         paths[name].write_bytes(data)
-    paths["zeros"] = folder / "zeros.txt"
-    with open(paths["zeros"], "wb") as f:
-        chunk = b"0" * 1_000_000
-        for _ in range(ZEROS // len(chunk)):
+    paths["blanks"] = folder / "blanks.txt"
+    with open(paths["blanks"], "wb") as f:
+        chunk = b" \t\n" * 333_333 + b" "
+        assert BLANKS % len(chunk) == 0
+        for _ in range(BLANKS // len(chunk)):
             f.write(chunk)
-        f.write(b"7\n")
+        f.write(b"5")
+    for name, count in (("zeros", ZEROS), ("short zeros", SHORT_ZEROS)):
+        paths[name] = folder / f"{name}.txt"
+        with open(paths[name], "wb") as f:
+            chunk = b"0" * 1_000_000
+            for _ in range(count // len(chunk)):
+                f.write(chunk)
+            f.write(b"5")
+    # The same value with no white space or zeros before it: what these two add is counted.
+    paths["one value"] = folder / "one_value.txt"
+    paths["one value"].write_bytes(b"5")
     return paths
 
 
@@ -104,12 +117,15 @@ def pipe_is_empty(pipe):
 
 
 def measure(program, inputs, folder):
-    total = {name: callgrind(program, inputs[name], folder) for name in ("none", "N", "10N")}
+    total = {name: callgrind(program, inputs[name], folder)
+             for name in ("none", "N", "10N", "one value", "blanks", "short zeros")}
     best = min(seconds(program, inputs["10N"]) for _ in range(5))
     return {
         "per request, N": (total["N"][0] - total["none"][0]) / N,
         "per request, 10N": (total["10N"][0] - total["none"][0]) / (10 * N),
         "to first prompt": total["none"][1],
+        "per blank": (total["blanks"][0] - total["one value"][0]) / BLANKS,
+        "per zero": (total["short zeros"][0] - total["one value"][0]) / SHORT_ZEROS,
         "requests/s": 10 * N / best,
         "peak KiB, N": peak_kib(program, inputs["N"]),
         "peak KiB, 10N": peak_kib(program, inputs["10N"]),
@@ -137,6 +153,8 @@ def main():
         "per request, N": f"instructions per absent value, N = {N:,}",
         "per request, 10N": f"instructions per absent value, 10N = {10 * N:,}",
         "to first prompt": "instructions to the first prompt",
+        "per blank": f"instructions per byte of white space, {BLANKS:,} before a value",
+        "per zero": f"instructions per leading zero, {SHORT_ZEROS:,} before a value",
         "requests/s": f"requests per second (10N, best of 5)",
         "peak KiB, N": "peak resident KiB, N values",
         "peak KiB, 10N": "peak resident KiB, 10N values",
@@ -146,7 +164,9 @@ def main():
     print("| measure | suppression | plain C | ratio |")
     print("|---|---:|---:|---:|")
     for key, label in labels.items():
-        print(f"| {label} | {ours[key]:,.0f} | {plain[key]:,.0f} | {ours[key] / plain[key]:.2f} |")
+        digits = 2 if key.startswith("per ") and ours[key] < 100 else 0
+        print(f"| {label} | {ours[key]:,.{digits}f} | {plain[key]:,.{digits}f} "
+              f"| {ours[key] / plain[key]:.2f} |")
 
 
 if __name__ == "__main__":
