@@ -38,15 +38,35 @@ std::string resteDe(std::FILE* flux)
     return reste;
 }
 
+// A stream that reads `texte` byte for byte.
+std::FILE* fluxDe(const std::string& texte)
+{
+    std::FILE* flux = std::tmpfile(); // binary: nothing is translated
+    if (flux != nullptr) {
+        std::fwrite(texte.data(), 1, texte.size(), flux);
+        std::rewind(flux);
+    }
+    return flux;
+}
+
+// What one more read yields, or nothing when it fails; a failed read leaves its target alone.
+std::optional<std::int32_t> lireEncore(entree& e)
+{
+    std::int32_t x = 12345;
+    if (lireEntier(e, x)) {
+        return x;
+    }
+    EXPECT_EQ(x, 12345) << "a failed read changed its target";
+    return std::nullopt;
+}
+
 class LireEntier : public testing::TestWithParam<Lecture> {};
 
 TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
 {
     const Lecture& cas = GetParam();
-    std::FILE* flux = std::tmpfile(); // binary, so that every byte is read as written
+    std::FILE* flux = fluxDe(cas.texte);
     ASSERT_NE(flux, nullptr);
-    ASSERT_EQ(std::fwrite(cas.texte.data(), 1, cas.texte.size(), flux), cas.texte.size());
-    std::rewind(flux);
     entree e{flux, false};
 
     std::vector<std::int32_t> valeurs;
@@ -55,15 +75,7 @@ TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
     }
     EXPECT_EQ(valeurs, cas.valeurs);
     EXPECT_EQ(resteDe(flux), cas.reste);
-
-    std::int32_t x = 12345;
-    if (cas.suivante) {
-        EXPECT_TRUE(lireEntier(e, x)) << "the read after the failure";
-        EXPECT_EQ(x, *cas.suivante);
-    } else {
-        EXPECT_FALSE(lireEntier(e, x)) << "the read after the failure";
-        EXPECT_EQ(x, 12345) << "a failed read changed its target";
-    }
+    EXPECT_EQ(lireEncore(e), cas.suivante) << "the read after the failure";
     std::fclose(flux);
 }
 
