@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -221,109 +222,90 @@ INSTANTIATE_TEST_SUITE_P(Cas,
                                          Reste{"SignBeforeALetterAfterValues", "5 5 +5+R", "R"}),
                          testing::PrintToStringParamName());
 
-// A standard stream that fails is never taken for success: one line on standard error says
-// which and why, the status is 1, and no more input is read than the failure allows.
-const std::string pleine = "/dev/full";
-
-TEST(FluxEnPanne, FullDiskAtStandardOutput)
-{
-    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
-                          .entree = "7\n",
-                          .destination = Sortie::Fichier,
-                          .fichier = pleine};
-    if (const std::string raison = empechement(demande); !raison.empty()) {
-        GTEST_SKIP() << raison;
-    }
-    if (!std::filesystem::exists(pleine)) {
-        GTEST_SKIP() << "this system has no " << pleine;
-    }
-    const Resultat r = executer(demande);
-    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC));
-    EXPECT_EQ(r.statut, 1);
-}
-
-TEST(FluxEnPanne, ClosedStandardOutput)
-{
-    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
-                          .entree = "7\n",
-                          .destination = Sortie::Fermee};
-    if (const std::string raison = empechement(demande); !raison.empty()) {
-        GTEST_SKIP() << raison;
-    }
-    const Resultat r = executer(demande);
-    EXPECT_EQ(r.erreurs, panne("sortie standard", EBADF));
-    EXPECT_EQ(r.statut, 1);
-}
-
-// Without SIGPIPE to end it, a program that did not look at its output would read this
-// endless input for ever: the bound fails the test instead.
-TEST(FluxEnPanne, ReaderOfStandardOutputGoneWithSigpipeIgnored)
-{
-    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
-                          .entree = "5\n5\n5\n5\n",
-                          .sansFin = true,
-                          .destination = Sortie::Abandonnee,
-                          .ignorerSigpipe = true,
-                          .limite = std::chrono::seconds{30}};
-    if (const std::string raison = empechement(demande); !raison.empty()) {
-        GTEST_SKIP() << raison;
-    }
-    const Resultat r = executer(demande);
-    EXPECT_EQ(r.erreurs, panne("sortie standard", EPIPE));
-    EXPECT_EQ(r.statut, 1) << "-1: it did not end within the bound";
-}
-
-// A read error ends the dialogue as the end of input does, closing text included, but the
-// last read is not made.
-TEST(FluxEnPanne, DirectoryAsStandardInput)
-{
-    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
-                          .source = Entree::Fichier,
-                          .fichier = "/"};
-    if (const std::string raison = empechement(demande); !raison.empty()) {
-        GTEST_SKIP() << raison;
-    }
-    const Resultat r = executer(demande);
-    EXPECT_EQ(r.sortie, debut + fin);
-    EXPECT_EQ(r.erreurs, panne("entree standard", EISDIR));
-    EXPECT_EQ(r.statut, 1);
-}
-
-TEST(FluxEnPanne, ClosedStandardInput)
-{
-    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
-                          .source = Entree::Fermee};
-    if (const std::string raison = empechement(demande); !raison.empty()) {
-        GTEST_SKIP() << raison;
-    }
-    const Resultat r = executer(demande);
-    EXPECT_EQ(r.sortie, debut + fin);
-    EXPECT_EQ(r.erreurs, panne("entree standard", EBADF));
-    EXPECT_EQ(r.statut, 1);
-}
-
 // The program linked with an allocator that fails on request, where the linker can wrap
 // malloc; an empty path where it cannot.
 const std::string programmePanne = SUPPRESSION_PROGRAMME_PANNE;
 const std::string sansPanne = "the allocator is wrapped with GNU ld's --wrap, which needs an "
                               "ELF target whose start-up code makes no allocations of its own";
 
-TEST(FluxEnPanne, MemoryMessageOnAFullDisk)
+// A standard stream that fails is never taken for success: one line on standard error says
+// which and why, the status is 1, and no more input is read than the failure allows.
+struct Panne {
+    std::string nom;
+    Demande demande; // all but the command
+    std::string erreurs;
+    std::optional<std::string> sortie{}; // checked where standard output is a pipe
+    bool memoire = false;                // run with the allocator that fails its first request
+};
+
+void PrintTo(const Panne& cas, std::ostream* os)
 {
-    if (programmePanne.empty()) {
+    *os << cas.nom;
+}
+
+class FluxEnPanne : public testing::TestWithParam<Panne> {};
+
+TEST_P(FluxEnPanne, SaysWhichStreamFailedAndWhyAndExitsWithOne)
+{
+    const Panne& cas = GetParam();
+    Demande demande = cas.demande;
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    if (demande.destination == Sortie::Fichier && !std::filesystem::exists(demande.fichier)) {
+        GTEST_SKIP() << "this system has no " << demande.fichier;
+    }
+    if (cas.memoire && programmePanne.empty()) {
         GTEST_SKIP() << sansPanne;
     }
-    if (!std::filesystem::exists(pleine)) {
-        GTEST_SKIP() << "this system has no " << pleine;
+    demande.commande = commandeLancee(cas.memoire ? programmePanne : SUPPRESSION_PROGRAMME);
+    if (cas.memoire) {
+        demande.environnement = {"SUPPRESSION_PANNE=1"};
     }
-    const Resultat r = executer({.commande = commandeLancee(programmePanne),
-                                 .environnement = {"SUPPRESSION_PANNE=1"},
-                                 .entree = "7\n",
-                                 .destination = Sortie::Fichier,
-                                 .fichier = pleine});
-    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC) + "demandes 3, non liberes 0\n");
-    EXPECT_EQ(r.statut, 1);
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, cas.erreurs);
+    EXPECT_EQ(r.statut, 1) << "-1: it did not end within " << demande.limite.count() << " s";
+    if (cas.sortie) {
+        EXPECT_EQ(r.sortie, *cas.sortie);
+    }
 }
+
+const std::string pleine = "/dev/full";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas,
+    FluxEnPanne,
+    testing::Values(Panne{"FullDiskAtStandardOutput",
+                          {.entree = "7\n", .destination = Sortie::Fichier, .fichier = pleine},
+                          panne("sortie standard", ENOSPC)},
+                    Panne{"ClosedStandardOutput",
+                          {.entree = "7\n", .destination = Sortie::Fermee},
+                          panne("sortie standard", EBADF)},
+                    // Without SIGPIPE to end it, a program that did not look at its output would
+                    // read this endless input for ever: the bound fails the test instead.
+                    Panne{"ReaderOfStandardOutputGoneWithSigpipeIgnored",
+                          {.entree = "5\n5\n5\n5\n",
+                           .sansFin = true,
+                           .destination = Sortie::Abandonnee,
+                           .ignorerSigpipe = true,
+                           .limite = std::chrono::seconds{30}},
+                          panne("sortie standard", EPIPE)},
+                    // A read error ends the dialogue as the end of input does, closing text
+                    // included, but the last read is not made.
+                    Panne{"DirectoryAsStandardInput",
+                          {.source = Entree::Fichier, .fichier = "/"},
+                          panne("entree standard", EISDIR),
+                          debut + fin},
+                    Panne{"ClosedStandardInput",
+                          {.source = Entree::Fermee},
+                          panne("entree standard", EBADF),
+                          debut + fin},
+                    Panne{"MemoryMessageOnAFullDisk",
+                          {.entree = "7\n", .destination = Sortie::Fichier, .fichier = pleine},
+                          panne("sortie standard", ENOSPC) + "demandes 3, non liberes 0\n",
+                          std::nullopt,
+                          true}),
+    testing::PrintToStringParamName());
 
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it
 // must come back, and the only output is the memory message.
