@@ -28,8 +28,8 @@ void signaler(const char* flux, int cause)
 }
 
 // True while standard output takes what is printed. Once its error indicator is set, says so
-// and returns false: errno still holds the cause, since only printing has happened since the
-// write that failed.
+// and returns false. errno still tells why: whatever ran since the failed write either
+// succeeded, leaving errno alone, or was another write to the same stream, failing alike.
 bool sortieIntacte()
 {
     if (std::ferror(stdout) == 0) {
