@@ -34,7 +34,7 @@ bool estChiffre(char c)
 
 // What one read takes from texte at position i.
 struct Lecture {
-    enum { Valeur, Echec, HorsLimite } issue;
+    enum { Valeur, Echec, HorsLimite } issue = Echec;
     std::int32_t valeur = 0;
     std::size_t fin = 0; // where the next unread byte stands
 };
