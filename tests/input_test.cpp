@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -38,17 +39,6 @@ std::string resteDe(std::FILE* flux)
     return reste;
 }
 
-// A stream that reads `texte` byte for byte.
-std::FILE* fluxDe(const std::string& texte)
-{
-    std::FILE* flux = std::tmpfile(); // binary: nothing is translated
-    if (flux != nullptr) {
-        std::fwrite(texte.data(), 1, texte.size(), flux);
-        std::rewind(flux);
-    }
-    return flux;
-}
-
 // What one more read yields, or nothing when it fails; a failed read leaves its target alone.
 std::optional<std::int32_t> lireEncore(entree& e)
 {
@@ -60,13 +50,41 @@ std::optional<std::int32_t> lireEncore(entree& e)
     return std::nullopt;
 }
 
-class LireEntier : public testing::TestWithParam<Lecture> {};
+// The case's text in a file of the test's own temporary folder, read as a binary stream so
+// that every byte reaches the reader as written. (tmpfile would do on POSIX systems, but the
+// older Windows runtime makes its file in the root of the drive, where a user may not write.)
+class LireEntier : public testing::TestWithParam<Lecture> {
+protected:
+    void SetUp() override
+    {
+        chemin = testing::TempDir() + "lecture_" + GetParam().nom + ".txt";
+        std::ofstream(chemin, std::ios::binary) << GetParam().texte;
+        flux = std::fopen(chemin.c_str(), "rb");
+        ASSERT_NE(flux, nullptr) << chemin;
+    }
+
+    void TearDown() override
+    {
+        if (flux != nullptr) {
+            std::fclose(flux);
+        }
+        std::remove(chemin.c_str());
+    }
+
+    std::FILE* fichier() const
+    {
+        return flux;
+    }
+
+private:
+    std::string chemin;
+    std::FILE* flux = nullptr;
+};
 
 TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
 {
     const Lecture& cas = GetParam();
-    std::FILE* flux = fluxDe(cas.texte);
-    ASSERT_NE(flux, nullptr);
+    std::FILE* flux = fichier();
     entree e{flux, false};
 
     std::vector<std::int32_t> valeurs;
@@ -76,7 +94,6 @@ TEST_P(LireEntier, TakesWhatPercentDTakesAndRefusesWhatIsNotAValue)
     EXPECT_EQ(valeurs, cas.valeurs);
     EXPECT_EQ(resteDe(flux), cas.reste);
     EXPECT_EQ(lireEncore(e), cas.suivante) << "the read after the failure";
-    std::fclose(flux);
 }
 
 INSTANTIATE_TEST_SUITE_P(
