@@ -61,12 +61,28 @@ struct Cas {
     // With stdin kept open: does the program wait for more (true) or end on its own (false)?
     // Unset cases close stdin after their input.
     enum { Fermee, Attend, FinitSeul } apres;
+    // A number outside 32 bits, where the program refuses what scanf("%d") would wrap; every
+    // other case must print and wait exactly as the plain C program that reads with scanf.
+    bool horsLimite = false;
 };
 
 // Names the case, in test listings and as the test's own name, instead of dumping its bytes.
 void PrintTo(const Cas& cas, std::ostream* os)
 {
     *os << cas.nom;
+}
+
+// Runs `demande` again with the plain C program that reads with scanf("%d"), which must
+// print what the program printed, `r`, and wait for input, or not, alike. It does not run
+// behind the memory checker: it leaves its elements to the exit.
+void commeScanf(Demande demande, const Resultat& r)
+{
+    demande.commande = {SUPPRESSION_SCANF};
+    const Resultat parScanf = executer(demande);
+    EXPECT_EQ(parScanf.sortie, r.sortie) << "the scanf program prints otherwise";
+    if (demande.garderOuverte) {
+        EXPECT_EQ(parScanf.attendait, r.attendait) << "the scanf program waits otherwise";
+    }
 }
 
 class Dialogue : public testing::TestWithParam<Cas> {};
@@ -92,6 +108,9 @@ TEST_P(Dialogue, PrintsExactlyTheDialogueAndExitsWithZero)
     EXPECT_EQ(r.sortie, commeSurLaPlateforme(cas.sortie));
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(r.statut, 0);
+    if (!cas.horsLimite) {
+        commeScanf(demande, r);
+    }
     if (cas.apres == Cas::Fermee) {
         return;
     }
@@ -156,9 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
             debut + absente("2147483647") + liste378 + question + absente("-2147483648") +
                 liste378 + question + fin,
             Cas::Fermee},
-        Cas{"NumberThatWouldWrapToSevenIsNotAValue", "4294967303\n", debut + fin, Cas::FinitSeul},
-        Cas{"OneAboveTheLargestIsNotAValue", "2147483648\n", debut + fin, Cas::FinitSeul},
-        Cas{"OneBelowTheSmallestIsNotAValue", "-2147483649\n", debut + fin, Cas::FinitSeul},
+        Cas{"NumberThatWouldWrapToSevenIsNotAValue",
+            "4294967303\n",
+            debut + fin,
+            Cas::FinitSeul,
+            true},
+        Cas{"OneAboveTheLargestIsNotAValue", "2147483648\n", debut + fin, Cas::FinitSeul, true},
+        Cas{"OneBelowTheSmallestIsNotAValue", "-2147483649\n", debut + fin, Cas::FinitSeul, true},
         Cas{"MillionsOfLeadingZeros",
             zeros + "7\n",
             debut + reussie("7") + liste38 + question + fin,
