@@ -209,8 +209,10 @@ protected:
         const Reste& cas = GetParam();
         const std::string chemin = testing::TempDir() + "reste_" + cas.nom + ".txt";
         std::ofstream(chemin, std::ios::binary) << cas.texte;
-        const Resultat r =
-            executer({.commande = commande, .source = Entree::Fichier, .fichier = chemin});
+        const Resultat r = executer({.commande = commande,
+                                     .source = Entree::Fichier,
+                                     .fichier = chemin,
+                                     .voirNonLu = true});
         std::filesystem::remove(chemin);
         EXPECT_EQ(r.statut, 0) << commande.back();
         EXPECT_EQ(r.erreurs, "") << commande.back();
@@ -220,7 +222,7 @@ protected:
 
 TEST_P(ResteDuFichier, LeavesUnreadWhatScanfLeaves)
 {
-    const std::string raison = empechement({.source = Entree::Fichier});
+    const std::string raison = empechement({.source = Entree::Fichier, .voirNonLu = true});
     if (!raison.empty()) {
         GTEST_SKIP() << raison;
     }

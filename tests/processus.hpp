@@ -36,6 +36,7 @@ struct Demande {
     Entree source = Entree::Tube;
     Sortie destination = Sortie::Tube;
     std::string fichier{};       // for Entree::Fichier or Sortie::Fichier
+    bool voirNonLu = false;      // with Entree::Fichier: tell what the program left unread
     bool ignorerSigpipe = false; // the program starts with SIGPIPE ignored, as after trap '' PIPE
     std::chrono::seconds limite{120}; // a program still running then is killed: statut -1
 };
@@ -45,7 +46,7 @@ struct Resultat {
     std::string erreurs;
     int statut = -1;        // exit status; -1 when a signal ended the program
     bool attendait = false; // it blocked reading an empty, still open standard input
-    std::string nonLu;      // with Entree::Fichier: what is left of the file after the program
+    std::string nonLu;      // with voirNonLu: what is left of the file after the program
 };
 
 // What a text stream of this platform writes for a line break: "\n", or "\r\n" on Windows.

@@ -346,10 +346,10 @@ Resultat executer(const Demande& demande)
     int etat = 0;
     waitpid(enfant.pid, &etat, 0);
     session.resultat.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-    if (enfant.fichier >= 0) {
+    if (demande.voirNonLu) {
         session.resultat.nonLu = resteDuFichier(enfant.fichier);
-        fermer(enfant.fichier);
     }
+    fermer(enfant.fichier);
     return session.resultat;
 }
 

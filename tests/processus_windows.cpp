@@ -119,13 +119,14 @@ std::string empechement(const Demande& demande)
     if (demande.garderOuverte || demande.sansFin) {
         return "seeing whether a program waits for more input needs /proc, which Windows lacks";
     }
-    if (demande.source == Entree::Fichier) {
+    if (demande.voirNonLu) {
         return "the C runtime of Windows keeps at exit what it has buffered of a file, so what "
                "a program leaves unread cannot be seen";
     }
     if (demande.source != Entree::Tube || demande.destination != Sortie::Tube ||
         demande.ignorerSigpipe) {
-        return "closed standard streams, devices such as /dev/full and SIGPIPE are POSIX's";
+        return "closed standard streams, a directory as input, devices such as /dev/full and "
+               "SIGPIPE are POSIX's";
     }
     return {};
 }
