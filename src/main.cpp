@@ -39,8 +39,8 @@ bool sortieIntacte()
     return false;
 }
 
-// Called right after a read has failed: true when it met the end of the input, false, once
-// said, when the stream could not be read.
+// Called as soon as reading stops: true unless the stream could not be read, which is then
+// said. errno still tells why, since the read that failed is the last call made.
 bool entreeIntacte()
 {
     if (std::ferror(stdin) == 0) {
