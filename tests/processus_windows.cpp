@@ -107,6 +107,34 @@ std::string environnement(const std::vector<std::string>& ajouts)
     return bloc;
 }
 
+// Starts the command line with the given environment and standard handles. Under wine, a new
+// process now and then dies while wine is still setting it up, before any of the program's
+// own code has run, and CreateProcess then fails with ERROR_INTERNAL_ERROR. The program has
+// not run at all then, so that failure is tried again a few times; any other is reported.
+PROCESS_INFORMATION lancer(std::string& ligne, std::string& env, STARTUPINFOA& demarrage)
+{
+    constexpr int essais = 5;
+    for (int essai = 1;; ++essai) {
+        SetFilePointer(demarrage.hStdInput, 0, nullptr, FILE_BEGIN);
+        PROCESS_INFORMATION processus{};
+        if (CreateProcessA(nullptr,
+                           ligne.data(),
+                           nullptr,
+                           nullptr,
+                           TRUE,
+                           0,
+                           env.data(),
+                           nullptr,
+                           &demarrage,
+                           &processus) != 0) {
+            return processus;
+        }
+        if (GetLastError() != ERROR_INTERNAL_ERROR || essai == essais) {
+            echouer("CreateProcess " + ligne);
+        }
+    }
+}
+
 } // namespace
 
 std::string finDeLigne()
@@ -156,19 +184,7 @@ Resultat executer(const Demande& demande)
     demarrage.hStdInput = entree;
     demarrage.hStdOutput = sortie;
     demarrage.hStdError = erreurs;
-    PROCESS_INFORMATION processus{};
-    if (CreateProcessA(nullptr,
-                       ligne.data(),
-                       nullptr,
-                       nullptr,
-                       TRUE,
-                       0,
-                       env.data(),
-                       nullptr,
-                       &demarrage,
-                       &processus) == 0) {
-        echouer("CreateProcess " + ligne);
-    }
+    PROCESS_INFORMATION processus = lancer(ligne, env, demarrage);
     CloseHandle(processus.hThread);
 
     Resultat resultat;
