@@ -3,6 +3,7 @@
 // waits for one more answer.
 #include "messages.hpp"
 #include "processus.hpp"
+#include "tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tables::PrintTo;
 
 const std::string banniere =
     "Vouz allez faire une teste sur la suppression dans une liste doublement chaine \n";
@@ -65,12 +67,6 @@ struct Cas {
     // other case must print and wait exactly as the plain C program that reads with scanf.
     bool horsLimite = false;
 };
-
-// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
-void PrintTo(const Cas& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
 
 // Runs `demande` again with the plain C program that reads with scanf("%d"), which must
 // print what the program printed, `r`, and wait for input, or not, alike. It does not run
@@ -196,11 +192,6 @@ struct Reste {
     std::string nonLu;
 };
 
-void PrintTo(const Reste& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
-
 class ResteDuFichier : public testing::TestWithParam<Reste> {
 protected:
     // Runs `commande` on a file holding the case's text; returns what it left of the file.
@@ -262,11 +253,6 @@ struct Panne {
     std::optional<std::string> sortie{}; // checked where standard output is a pipe
     bool memoire = false;                // run with the allocator that fails its first request
 };
-
-void PrintTo(const Panne& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
 
 class FluxEnPanne : public testing::TestWithParam<Panne> {};
 

@@ -1,4 +1,5 @@
 #include "input.hpp"
+#include "tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,12 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tables::PrintTo;
 
 struct Lecture {
     std::string nom;
@@ -19,12 +21,6 @@ struct Lecture {
     std::string reste;                    // what is still unread after that failure
     std::optional<std::int32_t> suivante; // what one more read then yields, as the last one may
 };
-
-// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
-void PrintTo(const Lecture& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
 
 // What is left from the stream's position on; the position is left as it was.
 std::string resteDe(std::FILE* flux)

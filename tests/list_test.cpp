@@ -1,5 +1,6 @@
 #include "list.hpp"
 #include "messages.hpp"
+#include "tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,12 @@
 #include <functional>
 #include <limits>
 #include <numeric>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tables::PrintTo;
 
 // What `action` prints on standard output.
 std::string sortieDe(const std::function<void()>& action)
@@ -97,12 +99,6 @@ struct Suppression {
     std::string message;
 };
 
-// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
-void PrintTo(const Suppression& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
-
 class Supprimer : public testing::TestWithParam<Suppression> {};
 
 TEST_P(Supprimer, UnlinksTheFirstMatchOrReportsItAbsent)
@@ -150,12 +146,6 @@ struct Affichage {
     std::vector<std::int32_t> valeurs;
     std::string texte;
 };
-
-// Names the case, in test listings and as the test's own name, instead of dumping its bytes.
-void PrintTo(const Affichage& cas, std::ostream* os)
-{
-    *os << cas.nom;
-}
 
 class Afficher : public testing::TestWithParam<Affichage> {};
 
