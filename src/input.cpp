@@ -1,5 +1,7 @@
 #include "input.hpp"
 
+#include <cerrno>
+
 namespace {
 
 // The next character of the stream, as std::getc gives it. The program reads its input on one
@@ -59,6 +61,11 @@ bool lireEntier(entree& e, std::int32_t& x)
     }
     if (c != EOF) {
         std::ungetc(c, e.flux);
+    } else if (std::ferror(e.flux) != 0) {
+        // The failed read is the last call made, so errno still holds its cause.
+        e.cause = errno;
+        e.finie = true;
+        return false;
     }
     e.finie = horsLimite;
     if (!chiffres || horsLimite) {

@@ -6,18 +6,22 @@
 #include <cstdint>
 #include <cstdio>
 
-// An input of integers. A number out of range ends it for good: every later read fails at
-// once without touching the stream, since the digits of that number are already gone.
+// An input of integers. A number out of range or a read error ends it for good: every later
+// read fails at once without touching the stream. After a read error, `cause` holds the errno
+// that the failed read left; it stays 0 otherwise.
 struct entree {
-    std::FILE* flux;
-    bool finie;
+    std::FILE* flux = nullptr;
+    bool finie = false;
+    int cause = 0;
 };
 
 // Skips white space (blank, \t, \n, \v, \f, \r), takes an optional sign and the decimal digits
 // that follow, and leaves the first character after them unread. Stores the value in x and
 // returns true when those digits make a signed 32-bit number. Otherwise returns false and
 // leaves x as it was:
-//  - at the end of the stream or on a read error (the stream's indicators tell which);
+//  - at the end of the stream, unless digits came before it, which make a value as with "%d";
+//  - on a read error, even just after digits, which may have been cut short; e.cause says why
+//    and the input is over;
 //  - on text that cannot begin a number, which stays unread, as scanf leaves it; a sign that
 //    no digit follows is taken, and the next read goes on after it;
 //  - on a number out of range, whose digits are all taken: this ends the input.

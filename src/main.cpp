@@ -40,25 +40,30 @@ bool sortieIntacte()
 }
 
 // Called as soon as reading stops: true unless the stream could not be read, which is then
-// said. errno still tells why, since the read that failed is the last call made.
-bool entreeIntacte()
+// said with the cause that the failed read left.
+bool entreeIntacte(const entree& clavier)
 {
-    if (std::ferror(stdin) == 0) {
+    if (clavier.cause == 0) {
         return true;
     }
-    signaler("entree standard", errno);
+    signaler("entree standard", clavier.cause);
     return false;
 }
 
-// The exit status. The last buffer of standard output is flushed here, once, so that a failure
-// in it is seen too; the exit would write the same bytes in the same order anyway. A stream
-// that has failed already was reported when it did.
+// The exit status, once the list is released. The last buffer of standard output is flushed
+// here, once, so that a failure in it is seen too; the exit would write the same bytes in the
+// same order anyway. Once standard output has failed, what it still buffers was printed after
+// the failure and is not to follow it: the program then ends without the exit's flush, so
+// that the output stops where it failed and the line on standard error is the last word.
 int terminer(bool sortieOk, bool entreeOk)
 {
     if (sortieOk && std::fflush(stdout) != 0) {
         sortieOk = sortieIntacte();
     }
-    return sortieOk && entreeOk ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (!sortieOk) {
+        std::_Exit(EXIT_FAILURE);
+    }
+    return entreeOk ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
@@ -98,7 +103,7 @@ int main()
         }
         sortieOk = sortieIntacte();
     }
-    bool entreeOk = entreeIntacte();
+    bool entreeOk = entreeIntacte(clavier);
     if (sortieOk) {
         std::printf("\n\nLa liste est vide maintenant, bye-bye");
         sortieOk = sortieIntacte();
@@ -108,9 +113,8 @@ int main()
     // It is not made on a stream that has failed.
     if (sortieOk && entreeOk) {
         std::int32_t u = 0;
-        if (!lireEntier(clavier, u)) {
-            entreeOk = entreeIntacte();
-        }
+        lireEntier(clavier, u);
+        entreeOk = entreeIntacte(clavier);
     }
 
     libererListe(tete);

@@ -231,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Cas,
                                          Reste{"TwoMinusSigns", "--5 R", " R"},
                                          Reste{"PlusThenNegativeValue", "+-5 R", " R"},
                                          Reste{"LettersAfterAValue", "7abc", "abc"},
+                                         Reste{"ColonAfterAValue", "7:8", ":8"},
                                          Reste{"TextAtOnce", "abc 5", "abc 5"},
                                          Reste{"LastReadAfterTheListIsEmpty", "7 3 8 9 R", " R"},
                                          Reste{"LastReadSkipsLineBreaks", "7 3 8\n  R", "R"},
@@ -256,19 +257,26 @@ struct Panne {
 
 class FluxEnPanne : public testing::TestWithParam<Panne> {};
 
+// Why this system cannot run `cas`; empty when it can.
+std::string empechementDe(const Panne& cas)
+{
+    if (std::string raison = empechement(cas.demande); !raison.empty()) {
+        return raison;
+    }
+    if (cas.demande.destination == Sortie::Fichier &&
+        !std::filesystem::exists(cas.demande.fichier)) {
+        return "this system has no " + cas.demande.fichier;
+    }
+    return cas.memoire && programmePanne.empty() ? sansPanne : "";
+}
+
 TEST_P(FluxEnPanne, SaysWhichStreamFailedAndWhyAndExitsWithOne)
 {
     const Panne& cas = GetParam();
-    Demande demande = cas.demande;
-    if (const std::string raison = empechement(demande); !raison.empty()) {
+    if (const std::string raison = empechementDe(cas); !raison.empty()) {
         GTEST_SKIP() << raison;
     }
-    if (demande.destination == Sortie::Fichier && !std::filesystem::exists(demande.fichier)) {
-        GTEST_SKIP() << "this system has no " << demande.fichier;
-    }
-    if (cas.memoire && programmePanne.empty()) {
-        GTEST_SKIP() << sansPanne;
-    }
+    Demande demande = cas.demande;
     demande.commande = commandeLancee(cas.memoire ? programmePanne : SUPPRESSION_PROGRAMME);
     if (cas.memoire) {
         demande.environnement = {"SUPPRESSION_PANNE=1"};
@@ -279,9 +287,40 @@ TEST_P(FluxEnPanne, SaysWhichStreamFailedAndWhyAndExitsWithOne)
     if (cas.sortie) {
         EXPECT_EQ(r.sortie, *cas.sortie);
     }
+    if (demande.garderOuverte) {
+        EXPECT_FALSE(r.attendait) << "read input after the failure";
+    }
 }
 
 const std::string pleine = "/dev/full";
+
+// Answers after which the output, written to a full disk, first fails inside the closing
+// text: the stream hands the disk its first 4096 bytes (a buffer of /dev/full's block size)
+// as the closing text is printed. Absent values move the end of the dialogue by a turn each,
+// those of two digits by one byte more, and 3, 7 and 8 then empty the list.
+Demande fermetureSurDisquePlein()
+{
+    const std::size_t tampon = 4096;
+    const std::size_t tour = (absente("5") + liste378 + question).size();
+    const std::size_t vidage = (reussie("3") + liste78 + question + reussie("7") + liste8 +
+                                question + reussie("8") + listeVide)
+                                   .size();
+    for (std::size_t n = 0;; ++n) {
+        for (std::size_t larges = 0; larges <= n; ++larges) {
+            const std::size_t avant = debut.size() + n * tour + larges + vidage;
+            if (avant < tampon && tampon < avant + fin.size()) {
+                std::string reponses;
+                for (std::size_t i = 0; i < n; ++i) {
+                    reponses += i < larges ? "50\n" : "5\n";
+                }
+                return {.entree = reponses + "3\n7\n8\n",
+                        .garderOuverte = true,
+                        .destination = Sortie::Fichier,
+                        .fichier = pleine};
+            }
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cas,
@@ -311,12 +350,70 @@ INSTANTIATE_TEST_SUITE_P(
                           {.source = Entree::Fermee},
                           panne("entree standard", EBADF),
                           debut + fin},
+                    // A read error ends the read that meets it: the 8 that it may have cut
+                    // short is not a value, and the dialogue ends there.
+                    Panne{"ReadErrorJustAfterDigits",
+                          {.entree = "7 3 8", .source = Entree::TubeNonBloquant},
+                          panne("entree standard", EAGAIN),
+                          debut + reussie("7") + liste38 + question + reussie("3") + liste8 +
+                              question + fin},
+                    Panne{"ReadErrorAtTheLastRead",
+                          {.entree = "7 3 8 ", .source = Entree::TubeNonBloquant},
+                          panne("entree standard", EAGAIN),
+                          debut + reussie("7") + liste38 + question + reussie("3") + liste8 +
+                              question + reussie("8") + listeVide + fin},
+                    // Each stream that fails has its own line, with its own cause, in turn.
+                    Panne{"ReadErrorThenFullDisk",
+                          {.entree = "7 3 8",
+                           .source = Entree::TubeNonBloquant,
+                           .destination = Sortie::Fichier,
+                           .fichier = pleine},
+                          panne("entree standard", EAGAIN) + panne("sortie standard", ENOSPC)},
+                    // Standard input stays open: no last read is made on a failed output.
+                    Panne{"ClosingTextMeetsAFullDisk",
+                          fermetureSurDisquePlein(),
+                          panne("sortie standard", ENOSPC)},
                     Panne{"MemoryMessageOnAFullDisk",
                           {.entree = "7\n", .destination = Sortie::Fichier, .fichier = pleine},
                           panne("sortie standard", ENOSPC) + "demandes 3, non liberes 0\n",
                           std::nullopt,
                           true}),
     testing::PrintToStringParamName());
+
+// strace, which can make one chosen write of a program fail; empty where it is not found.
+const std::string strace = SUPPRESSION_STRACE;
+
+// One write fails and later ones would succeed, as on a disk full for a moment or a pipe whose
+// reader is slow. The output stops there for good: what reached it is exactly the beginning of
+// the dialogue, and nothing follows the line on standard error.
+TEST(SortieEnPanneUnInstant, OutputStopsForGoodAtTheWriteThatFailed)
+{
+    if (strace.empty()) {
+        GTEST_SKIP() << "the failure of one write is injected by strace, not found here";
+    }
+    const std::string tour = absente("5") + liste378 + question;
+    std::string reponses;
+    std::string dialogue = debut;
+    for (int i = 0; i < 300; ++i) {
+        reponses += "5\n";
+        dialogue += tour;
+    }
+    dialogue += fin;
+    const Resultat r = executer({.commande = {strace,
+                                              "-o",
+                                              "/dev/null",
+                                              "-e",
+                                              "trace=write",
+                                              "-e",
+                                              "inject=write:error=ENOSPC:when=3",
+                                              SUPPRESSION_PROGRAMME},
+                                 .entree = reponses});
+    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC));
+    EXPECT_EQ(r.statut, 1);
+    ASSERT_FALSE(r.sortie.empty()) << "the first two writes should have gone through";
+    ASSERT_LT(r.sortie.size(), dialogue.size());
+    EXPECT_EQ(r.sortie, dialogue.substr(0, r.sortie.size())) << "bytes followed the failure";
+}
 
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it
 // must come back, and the only output is the memory message.

@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         Lecture{"SignsAndLeadingZeros", "+7 -0 0008 -007", {7, 0, 8, -7}, "", {}},
         Lecture{"LettersStayUnread", "7abc", {7}, "abc", {}},
         Lecture{"MinusStartsTheNextNumber", "7-3", {7, -3}, "", {}},
+        // The characters on either side of the digits in ASCII are not digits.
+        Lecture{"ColonAfterDigits", "7:", {7}, ":", {}},
+        Lecture{"SlashBeforeDigits", "/7", {}, "/7", {}},
+        Lecture{"SlashAfterDigits", "9/", {9}, "/", {}},
+        Lecture{"ColonBeforeDigitsAfterAValue", "0:9", {0}, ":9", {}},
         Lecture{"TextThatCannotBeginANumber", "  abc 5", {}, "abc 5", {}},
         // A sign that no digit follows is taken, and the next read goes on after it.
         Lecture{"SignThenLetter", "-x", {}, "x", {}},

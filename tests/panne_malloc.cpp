@@ -2,7 +2,8 @@
 // that a test can make one allocation fail and see every block come back.
 //
 // SUPPRESSION_PANNE=k makes the k-th request fail (none when unset). At exit the count of
-// requests and of blocks still held is written on stderr as "demandes N, non liberes M\n".
+// requests and of blocks still held is written on stderr as "demandes N, non liberes M\n",
+// also when the program ends by _Exit, which runs no exit handler.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" void* __real_malloc(std::size_t taille);
 extern "C" void __real_free(void* bloc);
+extern "C" [[noreturn]] void __real__Exit(int statut);
 
 namespace {
 
@@ -50,5 +52,10 @@ extern "C" void __wrap_free(void* bloc)
         --tenus;
     }
     __real_free(bloc);
+}
+extern "C" [[noreturn]] void __wrap__Exit(int statut)
+{
+    rapporter();
+    __real__Exit(statut);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

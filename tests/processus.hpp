@@ -13,7 +13,11 @@
 
 // Where the program's standard input comes from.
 enum class Entree {
-    Tube,    // a pipe carrying Demande::entree
+    Tube, // a pipe carrying Demande::entree
+    // A non-blocking pipe that holds the whole of Demande::entree before the program starts
+    // and whose writer stays until it ends: once the program has read it all, a read fails
+    // with EAGAIN instead of waiting.
+    TubeNonBloquant,
     Fichier, // the file Demande::fichier, opened here for reading
     Fermee,  // no descriptor at all
 };

@@ -113,9 +113,17 @@ Enfant lancer(const Demande& demande)
     Enfant enfant;
     Tube in;
     int source = -1;
-    if (demande.source == Entree::Tube) {
+    if (demande.source == Entree::Tube || demande.source == Entree::TubeNonBloquant) {
         in = ouvrirTube();
         source = in.lecture;
+    }
+    if (demande.source == Entree::TubeNonBloquant) {
+        // The flag belongs to the program's end alone; ours is written here, before it starts.
+        fcntl(in.lecture, F_SETFL, O_NONBLOCK);
+        if (write(in.ecriture, demande.entree.data(), demande.entree.size()) !=
+            static_cast<ssize_t>(demande.entree.size())) {
+            echouer("write");
+        }
     } else if (demande.source == Entree::Fichier) {
         enfant.fichier = ouvrir(demande.fichier, O_RDONLY);
         source = enfant.fichier;
@@ -233,7 +241,7 @@ struct Session {
 // follow-up, if any, or closes it.
 void suivreEntree(Session& s)
 {
-    if (s.enfant.entree < 0 || !s.aEcrire.empty()) {
+    if (s.enfant.entree < 0 || !s.aEcrire.empty() || s.demande.source == Entree::TubeNonBloquant) {
         return;
     }
     if (s.demande.sansFin) {
@@ -308,7 +316,9 @@ Resultat executer(const Demande& demande)
     // A program that ends before reading all of its input must not kill the test.
     signal(SIGPIPE, SIG_IGN);
     occuperDescripteursStandard();
-    Session session{demande, lancer(demande), demande.entree, false, {}};
+    const std::string_view aEcrire =
+        demande.source == Entree::TubeNonBloquant ? std::string_view{} : demande.entree;
+    Session session{demande, lancer(demande), aEcrire, false, {}};
     Enfant& enfant = session.enfant;
 
     // The program has ended once its error output is closed; its standard output may have

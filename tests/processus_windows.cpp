@@ -153,8 +153,8 @@ std::string empechement(const Demande& demande)
     }
     if (demande.source != Entree::Tube || demande.destination != Sortie::Tube ||
         demande.ignorerSigpipe) {
-        return "closed standard streams, a directory as input, devices such as /dev/full and "
-               "SIGPIPE are POSIX's";
+        return "closed standard streams, a directory as input, non-blocking pipes, devices "
+               "such as /dev/full and SIGPIPE are POSIX's";
     }
     return {};
 }
