@@ -3,15 +3,30 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace {
+
+// Appends the blank-separated words of the variable `nom` to `commande`; false when unset.
+bool ajouterMots(const char* nom, std::vector<std::string>& commande)
+{
+    const char* valeur = std::getenv(nom);
+    if (valeur == nullptr) {
+        return false;
+    }
+    std::istringstream mots(valeur);
+    for (std::string mot; mots >> mot;) {
+        commande.push_back(mot);
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<std::string> commandeLancee(const std::string& programme)
 {
     std::vector<std::string> commande;
-    if (const char* lanceur = std::getenv("SUPPRESSION_LANCEUR")) {
-        std::istringstream mots(lanceur);
-        for (std::string mot; mots >> mot;) {
-            commande.push_back(mot);
-        }
+    ajouterMots("SUPPRESSION_LANCEUR", commande);
+    if (!ajouterMots("SUPPRESSION_COMMANDE", commande)) {
+        commande.push_back(programme);
     }
-    commande.push_back(programme);
     return commande;
 }

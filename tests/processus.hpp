@@ -65,7 +65,9 @@ std::string empechement(const Demande& demande);
 Resultat executer(const Demande& demande);
 
 // The command that runs `programme`, behind the launcher named in SUPPRESSION_LANCEUR
-// (blank-separated words, a memory checker say) when that variable is set.
+// (blank-separated words, a memory checker say) when that variable is set. Where
+// SUPPRESSION_COMMANDE is set, its words run another build of the program instead (the web
+// build under node, say).
 std::vector<std::string> commandeLancee(const std::string& programme);
 
 // A program running on a pseudo-terminal, as in a console window.

@@ -1,0 +1,41 @@
+// Runs the program once, from the start, in a fresh instance of its module: the page and the
+// command-line runner both go through here, and through the same platform layer.
+//
+//   const statut = await executer(creerModule, { lire, ecrire, wasmBinary });
+//
+// creerModule is the default export of suppression.js. lire(taille) and ecrire(fd, octets)
+// are the standard streams, as plateforme.js describes them; wasmBinary, when given, is the
+// module's code, for a runner that cannot fetch it. The promise gives the exit status.
+export function executer(creerModule, { lire, ecrire, wasmBinary }) {
+    return new Promise((resoudre, rejeter) => {
+        let fini = false;
+        const finir = (statut) => {
+            if (!fini) {
+                fini = true;
+                resoudre(statut);
+            }
+        };
+        const options = {
+            lireEntree: lire,
+            ecrireSortie: ecrire,
+            // _Exit ends the program here, without returning from main.
+            quit: (statut, raison) => {
+                finir(statut);
+                throw raison;
+            },
+        };
+        if (wasmBinary !== undefined) {
+            options.wasmBinary = wasmBinary;
+        }
+        creerModule(options)
+            .then((module) => module.ccall('main', 'number', [], [], { async: true }))
+            .then(finir, (erreur) => {
+                if (erreur && erreur.name === 'ExitStatus') {
+                    finir(erreur.status);
+                } else if (!fini) {
+                    fini = true;
+                    rejeter(erreur);
+                }
+            });
+    });
+}
