@@ -154,7 +154,8 @@ export function creerDessin(svg) {
                 voisins: position === 'interieur' ? indice : -1,
             };
             svg.replaceChildren();
-            svg.setAttribute('viewBox', `0 0 ${p.largeur} ${p.hauteur}`);
+            // A margin on every side, for the strokes of what touches the edge.
+            svg.setAttribute('viewBox', `-4 -4 ${p.largeur + 8} ${p.hauteur + 8}`);
             // Never drawn larger than a quarter above its own size.
             svg.style.maxWidth = `${Math.round(p.largeur * 1.25)}px`;
             svg.setAttribute('role', 'img');
