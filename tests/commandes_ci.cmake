@@ -1,0 +1,41 @@
+# Every command that the README gives under "Building elsewhere", and its two commands that
+# build and start the program and run the tests, is run as written by a job of
+# .github/workflows/ci.yml: fails naming those that ci.yml does not hold.
+#   cmake -DSOURCE=<project folder> -P commandes_ci.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ "${SOURCE}/README.md" readme)
+file(READ "${SOURCE}/.github/workflows/ci.yml" ci)
+
+string(FIND "${readme}" "### Building elsewhere" debut)
+string(SUBSTRING "${readme}" ${debut} -1 section)
+string(FIND "${section}" "\n##" fin)
+string(SUBSTRING "${section}" 0 ${fin} section)
+string(REGEX MATCHALL "`[^`\n]+`" morceaux "${section}")
+# The two commands, in the fenced blocks that follow these two lines.
+foreach(titre "Build and start the program:" "Build and run every test:")
+    string(FIND "${readme}" "${titre}" position)
+    string(SUBSTRING "${readme}" ${position} 400 bloc)
+    string(REGEX MATCH "```\n([^\n]+)\n```" trouve "${bloc}")
+    list(APPEND morceaux "`${CMAKE_MATCH_1}`")
+endforeach()
+
+set(commandes 0)
+set(absentes "")
+foreach(morceau IN LISTS morceaux)
+    string(REGEX REPLACE "^`(.*)`$" "\\1" commande "${morceau}")
+    if(NOT commande MATCHES "^(cmake|ctest|g\\+\\+|cl|pacman|brew) |^\\./|^build\\\\")
+        continue()
+    endif()
+    math(EXPR commandes "${commandes} + 1")
+    string(FIND "${ci}" "${commande}" trouvee)
+    if(trouvee EQUAL -1)
+        string(APPEND absentes "\n  ${commande}")
+    endif()
+endforeach()
+if(commandes LESS 8)
+    message(FATAL_ERROR "only ${commandes} commands found in the README: has it changed shape?")
+endif()
+if(absentes)
+    message(FATAL_ERROR "ci.yml does not run these commands of the README:${absentes}")
+endif()
+message(STATUS "ci.yml runs all ${commandes} commands of the README")
