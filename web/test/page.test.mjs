@@ -164,13 +164,46 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
         await page.close();
     });
 
-    // Each step: the keys typed, then the screen must be the native program's.
-    test('a dialogue typed key by key shows the native program\'s screen', { skip: sansTmux }, async () => {
+    // Runs `corps(page, natif)` with the page and the native program on a terminal of the
+    // page's size, both at their first prompt.
+    async function avecLeNatif(corps) {
         const page = await demarrer();
         const [colonnes, lignes] = await taille(page);
         const natif = new Natif(colonnes, lignes);
         try {
             await attendre(() => natif.ecran(), invite);
+            await corps(page, natif);
+        } finally {
+            natif.fermer();
+            await page.close();
+        }
+    }
+
+    // Types `touches` on both, then waits until the native terminal has shown them all (its
+    // screen has changed and then stays the same for 200 ms, or `fini` accepts it) and the
+    // page shows the same: returns the two screens.
+    async function taperPartout(page, natif, touches, fini = () => true) {
+        const avant = natif.ecran().join('\n');
+        for (const touche of touches) {
+            if (touche.length === 1) {
+                await page.keyboard.type(touche);
+            } else {
+                await page.keyboard.press(touche);
+            }
+            natif.taper(touche);
+        }
+        let vu = avant;
+        await attendre(async () => {
+            const precedent = vu;
+            await new Promise((r) => setTimeout(r, 200));
+            vu = natif.ecran().join('\n');
+            return vu !== avant && vu === precedent && fini(vu.split('\n'));
+        }, (stable) => stable);
+        return commeLeNatif(page, natif, () => true);
+    }
+
+    test('a dialogue typed key by key shows the native program\'s screen', { skip: sansTmux }, () =>
+        avecLeNatif(async (page, natif) => {
             const etapes = [
                 ['7', 'Enter'],
                 ['9', 'Backspace', '5', 'Enter'],
@@ -179,53 +212,29 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
                 ['-', '1', 'x', 'Backspace', 'Backspace'],
             ];
             for (const touches of etapes) {
-                for (const touche of touches) {
-                    if (touche.length === 1) {
-                        await page.keyboard.type(touche);
-                    } else {
-                        await page.keyboard.press(touche);
-                    }
-                    natif.taper(touche);
-                }
-                // The native terminal has taken the keys once it shows the last one typed.
-                const derniere = touches.at(-1) === 'Enter' ? (l) => invite(l) && prompts(l) > 1 : () => true;
-                await new Promise((r) => setTimeout(r, 150));
-                const [vu, voulu] = await commeLeNatif(page, natif, derniere);
+                const [vu, voulu] = await taperPartout(page, natif, touches);
                 assert.deepEqual(vu, voulu, `after ${touches.join(' ')}`);
             }
             assert.equal(await alternative(page), 'tete → null');
             await page.screenshot({ path: path.join(captures, 'dialogue.png') });
-        } finally {
-            natif.fermer();
-            await page.close();
-        }
-    });
+        }));
 
-    test('Ctrl-D at a prompt ends the input, as on a console, and the page says how it ended', { skip: sansTmux }, async () => {
-        const page = await demarrer();
-        const [colonnes, lignes] = await taille(page);
-        const natif = new Natif(colonnes, lignes);
-        try {
-            await attendre(() => natif.ecran(), invite);
-            // Ctrl-D on a line with text hands it over without a line break: 7 is removed.
-            for (const touche of ['7', 'Control+D']) {
-                await page.keyboard.press(touche);
-                natif.taper(touche);
-            }
-            let [vu, voulu] = await commeLeNatif(page, natif, (l) => prompts(l) === 2);
+    test('Ctrl-D at a prompt ends the input, as on a console, and the page says how it ended', { skip: sansTmux }, () =>
+        avecLeNatif(async (page, natif) => {
+            // Ctrl-D on a line with text hands it over without a line break: the 7 may go on,
+            // so the read waits for more.
+            let [vu, voulu] = await taperPartout(page, natif, ['7', 'Control+D']);
             assert.deepEqual(vu, voulu);
-            // On an empty line it is the end of input: the closing text, and the end of input
-            // stays, so the last read ends the program at once.
-            await page.keyboard.press('Control+D');
-            natif.taper('Control+D');
-            [vu, voulu] = await commeLeNatif(page, natif, (l) => l.at(-1)?.includes('bye-bye'));
+            assert.equal(prompts(vu), 1);
+            // On the line now empty, it is the end of input: the 7 is a value and is removed,
+            // then the closing text, and the end of input stays, so the last read ends the
+            // program at once.
+            [vu, voulu] = await taperPartout(page, natif, ['Control+D'], (l) => l.at(-1)?.includes('bye-bye'));
             assert.deepEqual(vu, voulu);
+            assert.ok(vu.includes(' Suppression reussie de la valeur 7'));
+            assert.ok(vu.at(-1).includes('bye-bye'));
             assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
-        } finally {
-            natif.fermer();
-            await page.close();
-        }
-    });
+        }));
 
     test('Ctrl-C shows ^C and interrupts the program', async () => {
         const page = await demarrer();
