@@ -78,15 +78,6 @@ foreach(ligne IN LISTS lignes)
 endforeach()
 fermer_entree()
 file(WRITE "${doc}/changelog" "${changelog}")
-set(epoch_pose OFF)
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(ENV{SOURCE_DATE_EPOCH} 0) # a gzip header without a time
-    set(epoch_pose ON)
-endif()
-file(ARCHIVE_CREATE OUTPUT "${doc}/changelog.gz" PATHS "${doc}/changelog"
-    FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
-if(epoch_pose)
-    unset(ENV{SOURCE_DATE_EPOCH})
-endif()
+gzip_sans_date("${doc}/changelog")
 install(FILES "${doc}/copyright" "${doc}/changelog.gz"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/suppression")

@@ -35,40 +35,33 @@ set(CPACK_SUPPRESSION_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-if(WIN32)
+# Each build has the one package of its platform, and the target that makes it.
+if(EMSCRIPTEN)
+    set(paquet_cible package-site)
+    set(paquet_options -DGENERATEUR=SITE -DSITE=${CMAKE_BINARY_DIR}/site
+                -DNOM=suppression-${PROJECT_VERSION}-web.zip)
+elseif(WIN32)
     set(CPACK_GENERATOR ZIP)
+    set(paquet_cible package-zip)
+    set(paquet_options -DGENERATEUR=ZIP)
 else()
     set(CPACK_GENERATOR DEB)
+    set(paquet_cible package-deb)
+    set(paquet_options -DGENERATEUR=DEB)
 endif()
 include(CPack)
 
 # cpack under umask 022 where the host has umasks: the files that it writes itself (the ar
 # members of a .deb) take the modes that the umask leaves.
-set(empaqueter "${CMAKE_COMMAND}" -DCMAKE_CPACK_COMMAND=${CMAKE_CPACK_COMMAND}
-    -DCMAKE_BINARY_DIR=${CMAKE_BINARY_DIR})
 if(CMAKE_HOST_UNIX)
     set(sous_umask sh -c "umask 022 && exec \"$0\" \"$@\"")
 else()
     set(sous_umask "")
 endif()
-if(EMSCRIPTEN)
-    add_custom_target(package-site
-        COMMAND ${sous_umask} ${empaqueter} -DGENERATEUR=SITE -DSITE=${CMAKE_BINARY_DIR}/site
-                -DNOM=suppression-${PROJECT_VERSION}-web.zip
-                -P ${PROJECT_SOURCE_DIR}/cmake/empaqueter.cmake
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        VERBATIM)
-    add_dependencies(package-site suppression)
-elseif(WIN32)
-    add_custom_target(package-zip
-        COMMAND ${sous_umask} ${empaqueter} -DGENERATEUR=ZIP -P ${PROJECT_SOURCE_DIR}/cmake/empaqueter.cmake
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        VERBATIM)
-    add_dependencies(package-zip suppression)
-else()
-    add_custom_target(package-deb
-        COMMAND ${sous_umask} ${empaqueter} -DGENERATEUR=DEB -P ${PROJECT_SOURCE_DIR}/cmake/empaqueter.cmake
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        VERBATIM)
-    add_dependencies(package-deb suppression)
-endif()
+add_custom_target(${paquet_cible}
+    COMMAND ${sous_umask} "${CMAKE_COMMAND}" -DCMAKE_CPACK_COMMAND=${CMAKE_CPACK_COMMAND}
+            -DCMAKE_BINARY_DIR=${CMAKE_BINARY_DIR} ${paquet_options}
+            -P ${PROJECT_SOURCE_DIR}/cmake/empaqueter.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    VERBATIM)
+add_dependencies(${paquet_cible} suppression)

@@ -146,8 +146,8 @@ export function creerDessin(svg) {
         montrer(valeurs, { retire, indice, position, vertical = false } = {}) {
             const p = plan(valeurs, vertical);
             const vif = {
+                // tete moves when the first element goes, and so does its arrow.
                 tete: position === 'seul' || position === 'premier',
-                teteVers: position === 'seul' || position === 'premier',
                 avantPremier: position === 'premier',
                 apresDernier: position === 'dernier',
                 // An inner removal rewrites the two links between the neighbours it joins.
@@ -169,7 +169,7 @@ export function creerDessin(svg) {
                 noeud('rect', { x: p.tete.x, y: p.tete.y, width: 54, height: 36, rx: 6 }),
                 noeud('text', { x: p.tete.x + 27, y: p.tete.y + 23, 'text-anchor': 'middle' }, 'tete'),
             );
-            svg.append(tete, fleche(...p.teteVers, vif.teteVers));
+            svg.append(tete, fleche(...p.teteVers, vif.tete));
             for (const nul of p.nulls) {
                 svg.append(noeud('text', { x: nul.x, y: nul.y, 'text-anchor': 'middle', class: 'null' }, 'null'));
             }
