@@ -1,6 +1,7 @@
 #include "processus.hpp"
 
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -29,4 +30,10 @@ std::vector<std::string> commandeLancee(const std::string& programme)
         commande.push_back(programme);
     }
     return commande;
+}
+
+std::string cheminPropre(const std::string& dossier, const std::string& nom)
+{
+    static const std::string marque = std::to_string(std::random_device{}());
+    return dossier + nom + "_" + marque;
 }

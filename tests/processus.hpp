@@ -42,6 +42,10 @@ struct Demande {
     std::string fichier{};       // for Entree::Fichier or Sortie::Fichier
     bool voirNonLu = false;      // with Entree::Fichier: tell what the program left unread
     bool ignorerSigpipe = false; // the program starts with SIGPIPE ignored, as after trap '' PIPE
+    // With Sortie::Fichier: the largest file, in bytes, that the program may write (as after
+    // ulimit -f), past which a write fails with EFBIG; 0 for no limit. SIGXFSZ is then
+    // ignored, as node ignores it of its own accord.
+    long limiteFichier = 0;
     std::chrono::seconds limite{120}; // a program still running then is killed: statut -1
 };
 
@@ -49,9 +53,14 @@ struct Resultat {
     std::string sortie;
     std::string erreurs;
     int statut = -1;        // exit status; -1 when a signal ended the program
+    std::string signal;     // the name of the signal that ended it ("SIGPIPE"), where one did
     bool attendait = false; // it blocked reading an empty, still open standard input
     std::string nonLu;      // with voirNonLu: what is left of the file after the program
 };
+
+// A path for a file of the test's own, in `dossier`, that no other test process uses at the
+// same time: the same cases run at once for each build, and behind the memory checker.
+std::string cheminPropre(const std::string& dossier, const std::string& nom);
 
 // What a text stream of this platform writes for a line break: "\n", or "\r\n" on Windows.
 std::string finDeLigne();
@@ -72,15 +81,25 @@ std::vector<std::string> commandeLancee(const std::string& programme);
 
 // A program running on a pseudo-terminal, as in a console window.
 struct Terminal {
-    int maitre = -1; // our side of the terminal
+    int maitre = -1;  // our side of the terminal; -1 once it is closed
+    int erreurs = -1; // the pipe from its standard error, when it has one of its own
     long pid = -1;
+};
+
+// How a program is started on a terminal.
+struct SurTerminal {
+    std::vector<std::string> commande{};
+    bool echo = true;           // the terminal shows what is typed, as a console does
+    bool erreursAPart = false;  // standard error goes to a pipe of its own, not to the terminal
+    bool ignorerSighup = false; // the program starts with SIGHUP ignored, as under nohup
 };
 
 // Why this platform has no pseudo-terminal to offer; empty when it has one.
 std::string empechementTerminal();
 
-// Starts `programme` on a new pseudo-terminal.
+// Starts `programme` on a new pseudo-terminal, standard error included.
 Terminal lancerSurTerminal(const std::string& programme);
+Terminal lancerSurTerminal(const SurTerminal& demande);
 
 // Appends to `ecran` what the terminal shows within `attente`. Returns false once the program
 // has closed the terminal.
@@ -89,6 +108,19 @@ bool lireTerminal(Terminal& terminal, std::string& ecran, std::chrono::milliseco
 // Types `touches` on the terminal's keyboard; false when they could not all be sent.
 bool taper(const Terminal& terminal, const std::string& touches);
 
+// True when the program sleeps in a read of its terminal, waiting for an answer.
+bool attendUneReponse(const Terminal& terminal);
+
+// Closes our side of the terminal while the program runs, as when a console window is closed
+// or a remote session drops: the terminal hangs up.
+void raccrocher(Terminal& terminal);
+
 // The program's exit status, waiting at most `patience`; a program still running then is
-// killed and reported as -1. Closes the terminal.
-int finDuProgramme(Terminal& terminal, std::chrono::seconds patience);
+// killed and reported as -1, as is one that a signal ended (`signal` then gets its name, where
+// it is given). Closes the terminal.
+int finDuProgramme(Terminal& terminal,
+                   std::chrono::seconds patience,
+                   std::string* signal = nullptr);
+
+// All that the program wrote on its own standard error, once it has ended.
+std::string erreursDuProgramme(Terminal& terminal);

@@ -22,7 +22,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ; // NOLINT: the process's environment, which not every unistd.h declares
@@ -166,8 +168,23 @@ Enfant lancer(const Demande& demande)
     std::vector<std::string> ajouts = demande.environnement;
     std::vector<char*> envp = environnement(ajouts);
 
+    // The limit on the files that the program writes, and SIGXFSZ ignored, are this process's
+    // own for the moment of the start, which the program inherits.
+    rlimit limiteAvant{};
+    getrlimit(RLIMIT_FSIZE, &limiteAvant);
+    void (*sigxfszAvant)(int) = SIG_DFL;
+    if (demande.limiteFichier > 0) {
+        rlimit limite = limiteAvant;
+        limite.rlim_cur = static_cast<rlim_t>(demande.limiteFichier);
+        setrlimit(RLIMIT_FSIZE, &limite);
+        sigxfszAvant = signal(SIGXFSZ, SIG_IGN);
+    }
     const int erreur =
         posix_spawnp(&enfant.pid, argv.front(), &actions, &attributs, argv.data(), envp.data());
+    if (demande.limiteFichier > 0) {
+        setrlimit(RLIMIT_FSIZE, &limiteAvant);
+        signal(SIGXFSZ, sigxfszAvant);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributs);
     fermer(in.lecture);
@@ -294,6 +311,26 @@ void occuperDescripteursStandard()
     }
 }
 
+// The name of the signal that ended a process whose wait status is `etat`; empty when none did.
+std::string nomDuSignal(int etat)
+{
+    if (!WIFSIGNALED(etat)) {
+        return {};
+    }
+    switch (WTERMSIG(etat)) {
+    case SIGPIPE:
+        return "SIGPIPE";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGKILL:
+        return "SIGKILL";
+    case SIGXFSZ:
+        return "SIGXFSZ";
+    default:
+        return "signal " + std::to_string(WTERMSIG(etat));
+    }
+}
+
 } // namespace
 
 std::string finDeLigne()
@@ -356,6 +393,7 @@ Resultat executer(const Demande& demande)
     int etat = 0;
     waitpid(enfant.pid, &etat, 0);
     session.resultat.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+    session.resultat.signal = nomDuSignal(etat);
     if (demande.voirNonLu) {
         session.resultat.nonLu = resteDuFichier(enfant.fichier);
     }
@@ -370,15 +408,46 @@ std::string empechementTerminal()
 
 Terminal lancerSurTerminal(const std::string& programme)
 {
+    return lancerSurTerminal(SurTerminal{.commande = {programme}});
+}
+
+Terminal lancerSurTerminal(const SurTerminal& demande)
+{
+    std::vector<std::string> mots = demande.commande;
+    std::vector<char*> argv;
+    argv.reserve(mots.size() + 1);
+    for (auto& mot : mots) {
+        argv.push_back(mot.data());
+    }
+    argv.push_back(nullptr);
+    Tube err;
+    if (demande.erreursAPart) {
+        err = ouvrirTube();
+    }
     Terminal terminal;
     const pid_t pid = forkpty(&terminal.maitre, nullptr, nullptr, nullptr);
     if (pid < 0) {
         echouer("forkpty");
     }
     if (pid == 0) {
-        execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+        // Only calls that are safe between fork and exec.
+        if (err.ecriture >= 0) {
+            dup2(err.ecriture, STDERR_FILENO);
+        }
+        signal(SIGHUP, demande.ignorerSighup ? SIG_IGN : SIG_DFL);
+        execvp(argv.front(), argv.data());
         _exit(127);
     }
+    // Set from our side, before anything is typed: the terminal driver's settings are the
+    // same on both sides.
+    if (!demande.echo) {
+        termios reglages{};
+        tcgetattr(terminal.maitre, &reglages);
+        reglages.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(terminal.maitre, TCSANOW, &reglages);
+    }
+    fermer(err.ecriture);
+    terminal.erreurs = err.lecture;
     terminal.pid = pid;
     return terminal;
 }
@@ -404,7 +473,17 @@ bool taper(const Terminal& terminal, const std::string& touches)
            static_cast<ssize_t>(touches.size());
 }
 
-int finDuProgramme(Terminal& terminal, std::chrono::seconds patience)
+bool attendUneReponse(const Terminal& terminal)
+{
+    return litSonEntree(static_cast<pid_t>(terminal.pid));
+}
+
+void raccrocher(Terminal& terminal)
+{
+    fermer(terminal.maitre);
+}
+
+int finDuProgramme(Terminal& terminal, std::chrono::seconds patience, std::string* signal)
 {
     int etat = 0;
     const auto pid = static_cast<pid_t>(terminal.pid);
@@ -419,5 +498,17 @@ int finDuProgramme(Terminal& terminal, std::chrono::seconds patience)
     }
     terminal.pid = -1;
     fermer(terminal.maitre);
+    if (signal != nullptr) {
+        *signal = nomDuSignal(etat);
+    }
     return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+}
+
+std::string erreursDuProgramme(Terminal& terminal)
+{
+    std::string erreurs;
+    while (terminal.erreurs >= 0) {
+        recueillir(terminal.erreurs, erreurs);
+    }
+    return erreurs;
 }

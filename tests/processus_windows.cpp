@@ -215,6 +215,11 @@ Terminal lancerSurTerminal(const std::string& /*programme*/)
     throw std::logic_error(empechementTerminal());
 }
 
+Terminal lancerSurTerminal(const SurTerminal& /*demande*/)
+{
+    throw std::logic_error(empechementTerminal());
+}
+
 bool lireTerminal(Terminal& /*terminal*/,
                   std::string& /*ecran*/,
                   std::chrono::milliseconds /*attente*/)
@@ -227,7 +232,21 @@ bool taper(const Terminal& /*terminal*/, const std::string& /*touches*/)
     return false;
 }
 
-int finDuProgramme(Terminal& /*terminal*/, std::chrono::seconds /*patience*/)
+bool attendUneReponse(const Terminal& /*terminal*/)
+{
+    return false;
+}
+
+void raccrocher(Terminal& /*terminal*/) {}
+
+int finDuProgramme(Terminal& /*terminal*/,
+                   std::chrono::seconds /*patience*/,
+                   std::string* /*signal*/)
 {
     return -1;
+}
+
+std::string erreursDuProgramme(Terminal& /*terminal*/)
+{
+    return {};
 }
