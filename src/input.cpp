@@ -2,6 +2,12 @@
 
 #include <cerrno>
 
+#if defined(_WIN32)
+#include <io.h>
+#elif defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The next character of the stream, as std::getc gives it. The program reads its input on one
@@ -29,6 +35,17 @@ bool estChiffre(int c)
 }
 
 } // namespace
+
+bool estUnTerminal(std::FILE* flux)
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(flux)) != 0;
+#elif defined(__unix__) || defined(__APPLE__)
+    return isatty(fileno(flux)) != 0;
+#else
+    return false;
+#endif
+}
 
 bool lireEntier(entree& e, std::int32_t& x)
 {

@@ -26,3 +26,7 @@ struct entree {
 //    no digit follows is taken, and the next read goes on after it;
 //  - on a number out of range, whose digits are all taken: this ends the input.
 bool lireEntier(entree& e, std::int32_t& x);
+
+// True when the stream is a terminal's, a console window say, whose user sees what is written
+// as it comes. False where the platform cannot tell.
+bool estUnTerminal(std::FILE* flux);

@@ -28,8 +28,9 @@ void signaler(const char* flux, int cause)
 }
 
 // True while standard output takes what is printed. Once its error indicator is set, says so
-// and returns false. errno still tells why: whatever ran since the failed write either
-// succeeded, leaving errno alone, or was another write to the same stream, failing alike.
+// and returns false. It is called right after whatever may have failed, so errno still tells
+// why: what ran since the failed write either succeeded, leaving errno alone, or was another
+// write to the same stream, failing alike.
 bool sortieIntacte()
 {
     if (std::ferror(stdout) == 0) {
@@ -48,6 +49,26 @@ bool entreeIntacte(const entree& clavier)
     }
     signaler("entree standard", clavier.cause);
     return false;
+}
+
+// One read of the dialogue into x: true when x then holds a value to use. Standard output
+// is checked on both sides of the read, and sortieOk becomes false once it has failed, after
+// which nothing more is read or printed.
+//  - On a terminal, what standard output still holds, the prompt, is written out before the
+//    read, as a console's C library does before it waits for a line: a failure to show it is
+//    then seen, with its own cause, and nothing is read.
+//  - Wherever the C library writes out standard output during the read itself, a failure of
+//    that write is seen right after it, and the answer is not used. The output's line comes
+//    first, since that write came before the read.
+bool lireReponse(entree& clavier, std::int32_t& x, bool console, bool& sortieOk)
+{
+    if (console && std::fflush(stdout) != 0) {
+        sortieOk = sortieIntacte();
+        return false;
+    }
+    const bool lu = lireEntier(clavier, x);
+    sortieOk = sortieIntacte();
+    return lu && sortieOk;
 }
 
 // The exit status, once the list is released. The last buffer of standard output is flushed
@@ -93,9 +114,10 @@ int main()
 
     // Once standard output fails, nothing more is read: answers could no longer be shown.
     entree clavier{stdin, false};
+    const bool console = estUnTerminal(stdout);
     std::int32_t x = 0;
     bool sortieOk = sortieIntacte();
-    while (sortieOk && tete != nullptr && lireEntier(clavier, x)) {
+    while (sortieOk && tete != nullptr && lireReponse(clavier, x, console, sortieOk)) {
         supprimerElement(&tete, x);
         afficher(&tete);
         if (tete != nullptr) {
@@ -113,7 +135,7 @@ int main()
     // It is not made on a stream that has failed.
     if (sortieOk && entreeOk) {
         std::int32_t u = 0;
-        lireEntier(clavier, u);
+        lireReponse(clavier, u, console, sortieOk);
         entreeOk = entreeIntacte(clavier);
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -124,5 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
         Lecture{
             "ManyLeadingZeros", std::string(100000, '0') + "2147483647 x", {2147483647}, "x", {}}),
     testing::PrintToStringParamName());
+
+// After a read error the input is over for good: a later read fails at once and leaves the
+// stream alone, even once its error is cleared, so that a stream that failed is never read
+// again behind the caller's back. A directory opened as a stream fails every read (EISDIR).
+TEST(LireEntierApresUneErreur, LaterReadsFailAtOnceWithoutTouchingTheStream)
+{
+    std::FILE* dossier = std::fopen("/", "rb");
+    if (dossier == nullptr) {
+        GTEST_SKIP() << "this system does not open a directory as a stream to read from";
+    }
+    entree e{dossier, false};
+    std::int32_t x = 12345;
+    const bool premiere = lireEntier(e, x);
+    const int cause = e.cause;
+    std::clearerr(dossier);
+    errno = 0;
+    const bool seconde = lireEntier(e, x);
+    const bool touche = std::ferror(dossier) != 0 || errno != 0;
+    std::fclose(dossier);
+
+    EXPECT_FALSE(premiere || seconde) << "a read of a directory gave a value";
+    EXPECT_NE(cause, 0) << "the read error has no cause";
+    EXPECT_FALSE(touche) << "the stream was read again";
+    EXPECT_TRUE(e.cause == cause && x == 12345) << "the second read changed the input or x";
+}
 
 } // namespace

@@ -1,10 +1,17 @@
 // The program on a real terminal: what is on screen before anything is typed, and after.
+#include "messages.hpp"
 #include "processus.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,7 +31,7 @@ protected:
         if (!raison.empty()) {
             GTEST_SKIP() << raison;
         }
-        terminal = lancerSurTerminal(SUPPRESSION_PROGRAMME);
+        terminal = lancerSurTerminal({.commande = commandeLancee(SUPPRESSION_PROGRAMME)});
     }
 
     void TearDown() override
@@ -116,6 +123,216 @@ TEST_F(Console, LoneSignThenEnterLeavesTheLastReadWaiting)
     taperTouches("4\r");
     EXPECT_EQ(lireJusqua("\x04"), "4\r\n");
     EXPECT_EQ(statut(), 0);
+}
+
+// A terminal that hangs up while the program waits for an answer, as when its window is
+// closed. With SIGHUP ignored, as under nohup, the read fails, then the closing text: one line
+// each, in that order, and status 1. With SIGHUP at its default, the signal ends the program.
+// The web build's runner is node, which cannot tell that SIGHUP was ignored: it always goes on
+// as the native program does with SIGHUP ignored.
+class Raccroche : public testing::TestWithParam<bool> {};
+
+// How a program ended: what it wrote on standard error, its status, the signal that ended it.
+struct Fin {
+    std::string erreurs;
+    int statut = -1;
+    std::string signal;
+};
+
+// Starts the program on a terminal, waits for its first prompt and for its read of the answer,
+// and hangs up: before the read, the read would find the end of input instead.
+Fin raccrocherPendantLaLecture(bool ignorerSighup)
+{
+    Terminal terminal = lancerSurTerminal({.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                                           .erreursAPart = true,
+                                           .ignorerSighup = ignorerSighup});
+    std::string ecran;
+    const auto limite = std::chrono::steady_clock::now() + patience;
+    while (!ecran.ends_with(debut) && std::chrono::steady_clock::now() < limite &&
+           lireTerminal(terminal, ecran, std::chrono::milliseconds{100})) {
+    }
+    EXPECT_EQ(ecran, debut);
+    while (!attendUneReponse(terminal) && std::chrono::steady_clock::now() < limite) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    raccrocher(terminal);
+    Fin fin;
+    fin.statut = finDuProgramme(terminal, patience, &fin.signal);
+    fin.erreurs = erreursDuProgramme(terminal);
+    return fin;
+}
+
+TEST_P(Raccroche, HangUpWhileWaitingEndsTheProgramAsItsSignalSays)
+{
+    if (const std::string raison = empechementTerminal(); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const bool ignore = GetParam();
+    const Fin fin = raccrocherPendantLaLecture(ignore);
+    const bool vaJusquauBout = ignore || std::getenv("SUPPRESSION_COMMANDE") != nullptr;
+    const Fin voulue =
+        vaJusquauBout ? Fin{panne("entree standard", EIO) + panne("sortie standard", EIO), 1, ""}
+                      : Fin{"", -1, "SIGHUP"};
+    EXPECT_EQ(fin.erreurs, voulue.erreurs);
+    EXPECT_EQ(fin.statut, voulue.statut) << "signal: " << fin.signal;
+    EXPECT_EQ(fin.signal, voulue.signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sighup,
+                         Raccroche,
+                         testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Ignored" : "AtItsDefault";
+                         });
+
+// strace, which can make chosen calls of a program fail; empty where it is not found.
+const std::string strace = SUPPRESSION_STRACE;
+
+// The answers typed ahead on the terminal, and what the terminal then shows of the dialogue,
+// echo off: each line break as the terminal driver writes it.
+const std::string reponses = "5\n7\n5\n3\n8\n9\n";
+
+// A run of the program on a terminal under strace, whose `injection` (one of its -e options)
+// makes a call fail; echo is off, so that the screen is the program's output alone.
+struct Trace {
+    std::string ecran;
+    std::string erreurs;
+    int statut = -1;
+};
+
+Trace sousStrace(const std::vector<std::string>& options)
+{
+    std::vector<std::string> commande{strace};
+    commande.insert(commande.end(), options.begin(), options.end());
+    commande.push_back(SUPPRESSION_PROGRAMME);
+    Terminal terminal =
+        lancerSurTerminal({.commande = commande, .echo = false, .erreursAPart = true});
+    EXPECT_TRUE(taper(terminal, reponses));
+    Trace trace;
+    const auto limite = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < limite &&
+           lireTerminal(terminal, trace.ecran, std::chrono::milliseconds{100})) {
+    }
+    trace.statut = finDuProgramme(terminal, patience);
+    trace.erreurs = erreursDuProgramme(terminal);
+    return trace;
+}
+
+// Where a write to the terminal fails, whichever it is, the program says so and stops there:
+// the screen holds exactly the beginning of the dialogue, one line says why, the status is 1.
+// Before each read the prompt is written out, so the failure of that write is seen before
+// anything is read.
+class EcritureEnPanne : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string raison = empechementTerminal(); !raison.empty()) {
+            GTEST_SKIP() << raison;
+        }
+        if (strace.empty()) {
+            GTEST_SKIP() << "the failure of one write is injected by strace, not found here";
+        }
+        if (std::getenv("SUPPRESSION_COMMANDE") != nullptr) {
+            GTEST_SKIP() << "strace counts the calls of the native program; node makes its own";
+        }
+        // A run without a fault: the whole screen, and the program's writes and reads in turn.
+        const std::string journal = cheminPropre(testing::TempDir(), "appels_terminal");
+        const Trace complet = sousStrace({"-o", journal, "-s", "4096", "-e", "trace=read,write"});
+        ASSERT_EQ(complet.statut, 0) << complet.erreurs;
+        entier = complet.ecran;
+        std::ifstream lignes(journal);
+        for (std::string ligne; std::getline(lignes, ligne);) {
+            if (ligne.starts_with("write(1,")) {
+                ecritures.push_back(ligne);
+            } else if (ligne.starts_with("read(")) {
+                lectures.push_back(ligne);
+            }
+        }
+        std::remove(journal.c_str());
+        ASSERT_GT(ecritures.size(), 3U);
+    }
+
+    // The number, from 1, of the first write whose text holds `texte`, or of the first read
+    // of standard input.
+    std::size_t ecriture(const std::string& texte) const
+    {
+        for (std::size_t i = 0; i < ecritures.size(); ++i) {
+            if (ecritures[i].find(texte) != std::string::npos) {
+                return i + 1;
+            }
+        }
+        ADD_FAILURE() << "no write holds " << texte;
+        return 0;
+    }
+    std::size_t premiereLectureDeLEntree() const
+    {
+        for (std::size_t i = 0; i < lectures.size(); ++i) {
+            if (lectures[i].starts_with("read(0,")) {
+                return i + 1;
+            }
+        }
+        ADD_FAILURE() << "standard input was not read";
+        return 0;
+    }
+
+    // Makes the write numbered `n` fail with EIO, and each of `autres` options of strace too.
+    void ecritureEchoue(std::size_t n,
+                        const std::vector<std::string>& autres = {},
+                        const std::string& erreursVoulues = panne("sortie standard", EIO))
+    {
+        std::vector<std::string> options{"-o",
+                                         "/dev/null",
+                                         "-e",
+                                         "trace=read,write",
+                                         "-e",
+                                         "inject=write:error=EIO:when=" + std::to_string(n)};
+        options.insert(options.end(), autres.begin(), autres.end());
+        const Trace trace = sousStrace(options);
+        EXPECT_EQ(trace.erreurs, erreursVoulues);
+        EXPECT_EQ(trace.statut, 1);
+        EXPECT_LT(trace.ecran.size(), entier.size());
+        EXPECT_EQ(trace.ecran, entier.substr(0, trace.ecran.size()))
+            << "the screen is not the beginning of the dialogue";
+    }
+
+    std::size_t nombreDEcritures() const
+    {
+        return ecritures.size();
+    }
+    const std::string& derniereEcriture() const
+    {
+        return ecritures.back();
+    }
+
+private:
+    std::string entier;
+    std::vector<std::string> ecritures;
+    std::vector<std::string> lectures;
+};
+
+TEST_F(EcritureEnPanne, TheFirstPromptsWrite)
+{
+    ecritureEchoue(ecriture("Quel element"));
+}
+
+TEST_F(EcritureEnPanne, AWriteInTheMiddle)
+{
+    ecritureEchoue(nombreDEcritures() / 2);
+}
+
+TEST_F(EcritureEnPanne, TheLastWriteTheClosingText)
+{
+    ASSERT_NE(derniereEcriture().find("bye-bye"), std::string::npos) << derniereEcriture();
+    ecritureEchoue(nombreDEcritures());
+}
+
+// The prompt's write fails, and so would the read after it: no read is made once the output
+// has failed, so only the output has its line.
+TEST_F(EcritureEnPanne, ThePromptsWriteAndTheReadAfterIt)
+{
+    const std::size_t lecture = premiereLectureDeLEntree();
+    ecritureEchoue(ecriture("Quel element"),
+                   {"-e", "inject=read:error=ENXIO:when=" + std::to_string(lecture)});
 }
 
 } // namespace
