@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { lancerNavigateur, servir } from '../web/test/outils.mjs';
+import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');

@@ -1,8 +1,8 @@
 // Makes the README's screenshot of the page again, after a short dialogue:
-//   node web/test/capture.mjs [build-web/site] [docs/page.png]
+//   node web/outils/capture.mjs [build-web/site] [docs/page.png]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { lancerNavigateur, servir } from './outils.mjs';
+import { lancerNavigateur, servir } from './navigateur.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
