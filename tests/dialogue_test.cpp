@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,12 +50,6 @@ std::string commeSurLaPlateforme(const std::string& texte)
         }
     }
     return converti;
-}
-
-// The line that the program writes on standard error when a standard stream fails.
-std::string panne(const std::string& flux, int cause)
-{
-    return "suppression: " + flux + ": " + std::strerror(cause) + "\n";
 }
 
 struct Cas {
@@ -198,7 +194,7 @@ protected:
     static std::string nonLuPar(const std::vector<std::string>& commande)
     {
         const Reste& cas = GetParam();
-        const std::string chemin = testing::TempDir() + "reste_" + cas.nom + ".txt";
+        const std::string chemin = cheminPropre(testing::TempDir(), "reste_" + cas.nom);
         std::ofstream(chemin, std::ios::binary) << cas.texte;
         const Resultat r = executer({.commande = commande,
                                      .source = Entree::Fichier,
@@ -253,7 +249,16 @@ struct Panne {
     std::string erreurs;
     std::optional<std::string> sortie{}; // checked where standard output is a pipe
     bool memoire = false;                // run with the allocator that fails its first request
+    // What the web build's runner writes on standard error, where it differs: the web build
+    // writes its output out before each read, so a failing output stops it sooner.
+    std::optional<std::string> erreursWeb{};
 };
+
+// True where SUPPRESSION_COMMANDE runs the web build instead of this program.
+bool buildWeb()
+{
+    return std::getenv("SUPPRESSION_COMMANDE") != nullptr;
+}
 
 class FluxEnPanne : public testing::TestWithParam<Panne> {};
 
@@ -266,6 +271,9 @@ std::string empechementDe(const Panne& cas)
     if (cas.demande.destination == Sortie::Fichier &&
         !std::filesystem::exists(cas.demande.fichier)) {
         return "this system has no " + cas.demande.fichier;
+    }
+    if (cas.memoire && buildWeb()) {
+        return "the allocator that fails on request is linked into the native program only";
     }
     return cas.memoire && programmePanne.empty() ? sansPanne : "";
 }
@@ -282,7 +290,7 @@ TEST_P(FluxEnPanne, SaysWhichStreamFailedAndWhyAndExitsWithOne)
         demande.environnement = {"SUPPRESSION_PANNE=1"};
     }
     const Resultat r = executer(demande);
-    EXPECT_EQ(r.erreurs, cas.erreurs);
+    EXPECT_EQ(r.erreurs, buildWeb() && cas.erreursWeb ? *cas.erreursWeb : cas.erreurs);
     EXPECT_EQ(r.statut, 1) << "-1: it did not end within " << demande.limite.count() << " s";
     if (cas.sortie) {
         EXPECT_EQ(r.sortie, *cas.sortie);
@@ -294,32 +302,49 @@ TEST_P(FluxEnPanne, SaysWhichStreamFailedAndWhyAndExitsWithOne)
 
 const std::string pleine = "/dev/full";
 
-// Answers after which the output, written to a full disk, first fails inside the closing
-// text: the stream hands the disk its first 4096 bytes (a buffer of /dev/full's block size)
-// as the closing text is printed. Absent values move the end of the dialogue by a turn each,
-// those of two digits by one byte more, and 3, 7 and 8 then empty the list.
-Demande fermetureSurDisquePlein()
+// A dialogue whose output is one byte longer than `limite` only once the closing text has
+// begun: the answers, and all that the program prints for them.
+struct DialogueLong {
+    std::string reponses;
+    std::string sortie;
+};
+
+// Absent values move the end of the dialogue by a turn each, those of two digits by one byte
+// more, and 3, 7 and 8 then empty the list.
+DialogueLong finAuDelaDe(std::size_t limite)
 {
-    const std::size_t tampon = 4096;
     const std::size_t tour = (absente("5") + liste378 + question).size();
-    const std::size_t vidage = (reussie("3") + liste78 + question + reussie("7") + liste8 +
-                                question + reussie("8") + listeVide)
-                                   .size();
+    const std::string vidage = reussie("3") + liste78 + question + reussie("7") + liste8 +
+                               question + reussie("8") + listeVide;
     for (std::size_t n = 0;; ++n) {
         for (std::size_t larges = 0; larges <= n; ++larges) {
-            const std::size_t avant = debut.size() + n * tour + larges + vidage;
-            if (avant < tampon && tampon < avant + fin.size()) {
-                std::string reponses;
+            const std::size_t avant = debut.size() + n * tour + larges + vidage.size();
+            if (avant < limite && limite < avant + fin.size()) {
+                DialogueLong d{"", debut};
                 for (std::size_t i = 0; i < n; ++i) {
-                    reponses += i < larges ? "50\n" : "5\n";
+                    const std::string valeur = i < larges ? "50" : "5";
+                    d.reponses += valeur + "\n";
+                    d.sortie += absente(valeur);
+                    d.sortie += liste378;
+                    d.sortie += question;
                 }
-                return {.entree = reponses + "3\n7\n8\n",
-                        .garderOuverte = true,
-                        .destination = Sortie::Fichier,
-                        .fichier = pleine};
+                d.reponses += "3\n7\n8\n";
+                d.sortie += vidage + fin;
+                return d;
             }
         }
     }
+}
+
+// Answers after which the output, written to a full disk, first fails inside the closing
+// text: the stream hands the disk its first 4096 bytes (a buffer of /dev/full's block size)
+// as the closing text is printed.
+Demande fermetureSurDisquePlein()
+{
+    return {.entree = finAuDelaDe(4096).reponses,
+            .garderOuverte = true,
+            .destination = Sortie::Fichier,
+            .fichier = pleine};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -368,7 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                            .source = Entree::TubeNonBloquant,
                            .destination = Sortie::Fichier,
                            .fichier = pleine},
-                          panne("entree standard", EAGAIN) + panne("sortie standard", ENOSPC)},
+                          panne("entree standard", EAGAIN) + panne("sortie standard", ENOSPC),
+                          std::nullopt,
+                          false,
+                          panne("sortie standard", ENOSPC)},
                     // Standard input stays open: no last read is made on a failed output.
                     Panne{"ClosingTextMeetsAFullDisk",
                           fermetureSurDisquePlein(),
@@ -413,6 +441,67 @@ TEST(SortieEnPanneUnInstant, OutputStopsForGoodAtTheWriteThatFailed)
     ASSERT_FALSE(r.sortie.empty()) << "the first two writes should have gone through";
     ASSERT_LT(r.sortie.size(), dialogue.size());
     EXPECT_EQ(r.sortie, dialogue.substr(0, r.sortie.size())) << "bytes followed the failure";
+}
+
+// The bytes of the file at `chemin`, which is then removed.
+std::string contenuRetire(const std::string& chemin)
+{
+    std::string contenu;
+    {
+        std::ifstream fichier{chemin, std::ios::binary};
+        contenu.assign(std::istreambuf_iterator<char>{fichier}, {});
+    }
+    std::filesystem::remove(chemin);
+    return contenu;
+}
+
+// A file that may not grow past 4096 bytes, as under ulimit -f 4, reached inside the closing
+// text: the file holds exactly the first 4096 bytes of the dialogue, and the rest is refused.
+TEST(FichierLimite, FileHoldsTheBeginningUpToTheLimitAndTheRestIsRefused)
+{
+    const std::string chemin = cheminPropre(testing::TempDir(), "limite_4096");
+    std::ofstream{chemin, std::ios::binary}.flush();
+    const DialogueLong d = finAuDelaDe(4096);
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = d.reponses,
+                          .destination = Sortie::Fichier,
+                          .fichier = chemin,
+                          .limiteFichier = 4096};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    const std::string ecrit = contenuRetire(chemin);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", EFBIG));
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_EQ(ecrit, d.sortie.substr(0, 4096));
+}
+
+// With SIGPIPE at its default, a reader that leaves ends the program by the signal, as it
+// ends every program of a pipeline, without a word. The web build's runner is node, which
+// ignores SIGPIPE of its own accord: it reports the broken pipe and ends with status 1.
+TEST(LecteurParti, SigpipeAtItsDefaultEndsTheProgramWithoutAWord)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = "5\n5\n5\n5\n",
+                          .sansFin = true,
+                          .destination = Sortie::Abandonnee,
+                          .limite = std::chrono::seconds{30}};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    struct Fin {
+        std::string erreurs;
+        int statut;
+        std::string signal;
+        bool operator==(const Fin&) const = default;
+    };
+    const Fin voulue =
+        buildWeb() ? Fin{panne("sortie standard", EPIPE), 1, ""} : Fin{"", -1, "SIGPIPE"};
+    const Fin vue{r.erreurs, r.statut, r.signal};
+    EXPECT_EQ(vue.erreurs, voulue.erreurs);
+    EXPECT_TRUE(vue == voulue) << "status " << r.statut << ", signal " << r.signal;
 }
 
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it

@@ -9,11 +9,28 @@
 // A read that has to wait suspends the program with Asyncify, as a console's read blocks.
 
 mergeInto(LibraryManager.library, {
+    // The WASI number of the error that a runner met, from the errno name in its `code`, as
+    // node gives it (EFBIG, ECONNRESET, ...); an error without a known name is an I/O error.
+    // WASI numbers these names from 1, in this order; EWOULDBLOCK and EOPNOTSUPP are other
+    // names of two of them.
     $suppressionErreur: function (erreur) {
-        // The WASI numbers of the errors that a runner can meet; any other is an I/O error.
-        var numeros = { EAGAIN: 6, EBADF: 8, EINTR: 27, EIO: 29, EISDIR: 31, ENOSPC: 51, EPIPE: 64 };
-        var numero = erreur && numeros[erreur.code];
-        return numero === undefined ? numeros.EIO : numero;
+        var noms = [
+            'E2BIG', 'EACCES', 'EADDRINUSE', 'EADDRNOTAVAIL', 'EAFNOSUPPORT', 'EAGAIN', 'EALREADY',
+            'EBADF', 'EBADMSG', 'EBUSY', 'ECANCELED', 'ECHILD', 'ECONNABORTED', 'ECONNREFUSED',
+            'ECONNRESET', 'EDEADLK', 'EDESTADDRREQ', 'EDOM', 'EDQUOT', 'EEXIST', 'EFAULT', 'EFBIG',
+            'EHOSTUNREACH', 'EIDRM', 'EILSEQ', 'EINPROGRESS', 'EINTR', 'EINVAL', 'EIO', 'EISCONN',
+            'EISDIR', 'ELOOP', 'EMFILE', 'EMLINK', 'EMSGSIZE', 'EMULTIHOP', 'ENAMETOOLONG',
+            'ENETDOWN', 'ENETRESET', 'ENETUNREACH', 'ENFILE', 'ENOBUFS', 'ENODEV', 'ENOENT',
+            'ENOEXEC', 'ENOLCK', 'ENOLINK', 'ENOMEM', 'ENOMSG', 'ENOPROTOOPT', 'ENOSPC', 'ENOSYS',
+            'ENOTCONN', 'ENOTDIR', 'ENOTEMPTY', 'ENOTRECOVERABLE', 'ENOTSOCK', 'ENOTSUP', 'ENOTTY',
+            'ENXIO', 'EOVERFLOW', 'EOWNERDEAD', 'EPERM', 'EPIPE', 'EPROTO', 'EPROTONOSUPPORT',
+            'EPROTOTYPE', 'ERANGE', 'EROFS', 'ESPIPE', 'ESRCH', 'ESTALE', 'ETIMEDOUT', 'ETXTBSY',
+            'EXDEV'
+        ];
+        var alias = { EWOULDBLOCK: 'EAGAIN', EOPNOTSUPP: 'ENOTSUP' };
+        var code = erreur && erreur.code;
+        var numero = noms.indexOf(alias[code] || code);
+        return numero < 0 ? noms.indexOf('EIO') + 1 : numero + 1;
     },
 
     $suppressionOctets: function (iov, iovcnt) {
@@ -60,7 +77,13 @@ mergeInto(LibraryManager.library, {
             }
             // A console's C library flushes standard output before it waits for a line, so
             // that the prompt is on the screen; Emscripten's does not, so it is done here.
-            Module['_fflush'](0);
+            // When that write fails, nothing is read: the program finds the end of its input,
+            // and standard output's error, which it reports.
+            if (Module['_fflush'](0) !== 0) {
+                HEAPU32[pnum >> 2] = 0;
+                reveiller(0);
+                return;
+            }
             var capacite = 0;
             for (var i = 0; i < iovcnt; i++) {
                 capacite += HEAPU32[(iov + i * 8 + 4) >> 2];
