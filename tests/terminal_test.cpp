@@ -202,7 +202,8 @@ struct Trace {
 
 Trace sousStrace(const std::vector<std::string>& options)
 {
-    std::vector<std::string> commande{strace};
+    // LeakSanitizer cannot work under a tracer: a build with it leaves leaks to other tests.
+    std::vector<std::string> commande{strace, "-E", "ASAN_OPTIONS=detect_leaks=0"};
     commande.insert(commande.end(), options.begin(), options.end());
     commande.push_back(SUPPRESSION_PROGRAMME);
     Terminal terminal =
