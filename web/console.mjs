@@ -1,23 +1,104 @@
-// The keyboard side of a console, over an xterm.js terminal: what a terminal driver does in
-// its canonical mode. Typed characters are echoed and kept in the line being typed; Backspace
-// erases one and Ctrl-U the whole line; Enter hands the line over with its "\n"; Ctrl-D hands
-// over the line as it is, without "\n", which on an empty line is the end of input; Ctrl-C
-// shows ^C and interrupts the program. Lines typed ahead wait until they are read.
+// The program's console, made of the page's own elements: a transcript and, at its end, the
+// line being typed in a real text field. It does what a terminal driver does in its canonical
+// mode, and leaves the editing of the line to the field, so that every way text reaches it
+// (keys, a soft keyboard, dictation, an input method, paste) counts, and exactly once.
 //
-//   const console_ = creerConsole(terminal, { interrompre: () => ... });
-//   const octets = await console_.lire(taille);  // what the program reads
-//   console_.ecrire(octets);                      // what the program writes
-//   console_.vider();                             // for a new run: nothing typed is kept
+//   const console_ = creerConsole({ journal, champ, interrompre, auRepos, attend });
+//   console_.demarrer();                    // a new run: an empty transcript, nothing typed
+//   const octets = await console_.lire(n);  // what the program reads
+//   console_.ecrire(octets);                // what the program writes
+//   console_.finDeLEntree();                // Ctrl-D: the line without "\n"; alone, the end
+//   console_.interrompre();                 // Ctrl-C: ^C, and interrompre() is called
+//   console_.arreter();                     // the run is over: nothing more reaches it
+//
+// journal is the transcript (role="log"), whose text is exactly what the program wrote and
+// what was handed over to it; champ is the text field, a <textarea> at the journal's end.
+// Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
+// over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
+// is over; attend(oui) says whether the program now waits for a line that has not come.
 
-const RETOUR = '\x7f';
-const EFFACER = '\b \b';
+// A block of the transcript is closed once it holds this much text, at its last line break,
+// and the field moves on to a new block: a long dialogue is then not laid out again whole at
+// every answer, and the blocks out of view are not laid out at all.
+const BLOC = 8192;
+// A read served at once, within the task that asked, while the task is younger than this;
+// after it, the next read waits for a task of its own, so that the page stays responsive to
+// the keys and buttons while it answers a flood of pasted lines.
+const TRANCHE_MS = 8;
 
-export function creerConsole(terminal, { interrompre, auRepos }) {
+const nouveauBloc = () => {
+    const bloc = document.createElement('div');
+    bloc.className = 'bloc';
+    return bloc;
+};
+
+// Removes the text of the field's block, the field left alone.
+const viderBloc = (bloc) => {
+    for (const noeud of [...bloc.childNodes]) {
+        if (noeud.nodeType === Node.TEXT_NODE) {
+            noeud.remove();
+        }
+    }
+};
+
+export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, attend = () => {} }) {
     const encodeur = new TextEncoder();
-    let ligne = '';
-    let remis = []; // what was handed over and not read yet, as byte arrays; [] at the end of input
+    let decodeur = new TextDecoder();
+    let remis = []; // handed over and not read yet, as byte arrays; [] once all is read
     let attente = null; // the read that waits for a line
     let enService = false;
+    let enAttente = false;
+    let aEcrire = ''; // what is to be added to the transcript at the next frame
+    let prevu = false;
+    let debutTranche = performance.now();
+    let generation = 0; // the run that a read belongs to
+
+    // Adds the text that waits to the transcript's last block, the field's, and shows the
+    // transcript's end. Done at most once per frame, whatever the program wrote in between.
+    let longueurBloc = 0;
+    const montrer = () => {
+        prevu = false;
+        if (aEcrire.length === 0) {
+            return;
+        }
+        const bloc = champ.parentElement;
+        bloc.insertBefore(document.createTextNode(aEcrire), champ);
+        longueurBloc += aEcrire.length;
+        aEcrire = '';
+        if (longueurBloc >= BLOC) {
+            const texte = bloc.textContent;
+            const coupe = texte.lastIndexOf('\n') + 1;
+            if (coupe > 0) {
+                // The whole lines go to a block of their own before this one; the field stays
+                // where it is, and keeps the focus.
+                const fait = nouveauBloc();
+                fait.append(texte.slice(0, coupe));
+                bloc.before(fait);
+                viderBloc(bloc);
+                bloc.insertBefore(document.createTextNode(texte.slice(coupe)), champ);
+                longueurBloc = texte.length - coupe;
+            }
+        }
+        journal.scrollTop = journal.scrollHeight;
+        // The page too shows the field, where the view is too low for all of it.
+        if (document.activeElement === champ) {
+            champ.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        }
+    };
+    const afficher = (texte) => {
+        aEcrire += texte;
+        if (!prevu) {
+            prevu = true;
+            requestAnimationFrame(montrer);
+        }
+    };
+
+    const signalerAttente = (oui) => {
+        if (oui !== enAttente) {
+            enAttente = oui;
+            attend(oui);
+        }
+    };
 
     const servir = () => {
         if (attente === null || remis.length === 0) {
@@ -25,6 +106,7 @@ export function creerConsole(terminal, { interrompre, auRepos }) {
         }
         const { taille, resoudre } = attente;
         attente = null;
+        signalerAttente(false);
         const premier = remis[0];
         if (premier.length <= taille) {
             remis.shift();
@@ -35,66 +117,174 @@ export function creerConsole(terminal, { interrompre, auRepos }) {
         }
     };
 
+    // Hands `texte` over to the program, as typed; it stays in the transcript.
     const remettre = (texte) => {
+        if (!enService) {
+            return;
+        }
+        afficher(texte);
         remis.push(encodeur.encode(texte));
         servir();
     };
 
-    const touche = (c) => {
-        if (c === '\r' || c === '\n') {
-            terminal.write('\r\n');
-            remettre(ligne + '\n');
-            ligne = '';
-        } else if (c === RETOUR || c === '\b') {
-            if (ligne.length > 0) {
-                ligne = ligne.slice(0, -1);
-                terminal.write(EFFACER);
-            }
-        } else if (c === '\x15') {
-            terminal.write(EFFACER.repeat(ligne.length));
-            ligne = '';
-        } else if (c === '\x04') {
+    const viderChamp = () => {
+        champ.value = '';
+        ajusterChamp();
+    };
+    const ajusterChamp = () => {
+        champ.style.width = `${Math.max(4, [...champ.value].length + 2)}ch`;
+    };
+
+    const envoyerLigne = () => {
+        if (!enService) {
+            viderChamp();
+            auRepos('Enter');
+            return;
+        }
+        const ligne = champ.value;
+        viderChamp();
+        remettre(`${ligne}\n`);
+    };
+
+    const finDeLEntree = () => {
+        const ligne = champ.value;
+        viderChamp();
+        if (enService) {
+            // On a line with text, the text goes without a line break; alone, it is the end.
             remettre(ligne);
-            ligne = '';
-        } else if (c === '\x03') {
-            terminal.write('^C');
-            ligne = '';
-            interrompre();
-        } else if (c >= ' ' && c !== RETOUR) {
-            ligne += c;
-            terminal.write(c);
         }
     };
 
-    terminal.onData((donnees) => {
-        // Keys that send escape sequences (arrows, function keys) have no meaning here.
-        for (const c of donnees.replace(/\x1b(\[[0-9;?]*[ -\/]*[@-~]|O.|.)?/g, '')) {
-            if (enService) {
-                touche(c);
-            } else {
-                auRepos(c);
+    const couper = () => {
+        if (!enService) {
+            return;
+        }
+        viderChamp();
+        afficher('^C');
+        enService = false;
+        signalerAttente(false);
+        interrompre();
+    };
+
+    champ.addEventListener('keydown', (evenement) => {
+        // What an input method does with a key is its own: an Enter that confirms a
+        // composition is not the end of the line.
+        if (evenement.isComposing || evenement.keyCode === 229) {
+            return;
+        }
+        const ctrl = evenement.ctrlKey && !evenement.altKey && !evenement.metaKey;
+        const touche = evenement.key.toLowerCase();
+        if (evenement.key === 'Enter') {
+            evenement.preventDefault();
+            envoyerLigne();
+        } else if (ctrl && touche === 'd') {
+            evenement.preventDefault();
+            finDeLEntree();
+        } else if (ctrl && touche === 'u') {
+            evenement.preventDefault();
+            viderChamp();
+        } else if (ctrl && touche === 'c' && champ.selectionStart === champ.selectionEnd) {
+            // With text selected, Ctrl-C copies it, as terminals with a selection do.
+            evenement.preventDefault();
+            couper();
+        }
+    });
+
+    // A line break that comes without a key (a soft keyboard's Enter, an input method's) ends
+    // the line as Enter does, whatever the caret's place.
+    champ.addEventListener('beforeinput', (evenement) => {
+        if (evenement.inputType === 'insertLineBreak' || evenement.inputType === 'insertParagraph') {
+            evenement.preventDefault();
+            envoyerLigne();
+        }
+    });
+
+    // Pasted lines are handed over as they come, however many, without the field holding them
+    // all first.
+    champ.addEventListener('paste', (evenement) => {
+        const colle = evenement.clipboardData?.getData('text/plain').replace(/\r\n?/g, '\n') ?? '';
+        if (colle.includes('\n')) {
+            evenement.preventDefault();
+            const { value, selectionStart, selectionEnd } = champ;
+            remettreLesLignes(value.slice(0, selectionStart) + colle + value.slice(selectionEnd));
+        }
+    });
+
+    // Text that brings line breaks with it (pasted lines, a line break that could not be
+    // stopped) is handed over line by line; what follows the last break stays in the field.
+    const remettreLesLignes = (texte) => {
+        if (texte.includes('\n')) {
+            const lignes = texte.split('\n');
+            champ.value = lignes.pop();
+            for (const ligne of lignes) {
+                remettre(`${ligne}\n`);
             }
+        }
+        ajusterChamp();
+    };
+    champ.addEventListener('input', () => remettreLesLignes(champ.value));
+
+    // A tap or a click on the transcript puts the focus in the field, which opens a phone's
+    // keyboard; not while text of it is being selected, to be copied.
+    journal.addEventListener('click', () => {
+        if (String(document.getSelection()).length === 0) {
+            champ.focus({ preventScroll: true });
         }
     });
 
     return {
         lire(taille) {
+            // A read that can be served at once is, while the task that asked is young.
+            if (remis.length > 0 && performance.now() - debutTranche < TRANCHE_MS) {
+                return new Promise((resoudre) => {
+                    attente = { taille, resoudre };
+                    servir();
+                });
+            }
+            const sienne = generation;
             return new Promise((resoudre) => {
-                attente = { taille, resoudre };
-                servir();
+                setTimeout(() => {
+                    if (sienne !== generation) {
+                        return; // a read of a run given up, which nothing answers
+                    }
+                    debutTranche = performance.now();
+                    attente = { taille, resoudre };
+                    if (remis.length === 0 && enService) {
+                        signalerAttente(true);
+                    }
+                    servir();
+                }, 0);
             });
         },
         ecrire(octets) {
-            terminal.write(octets);
+            if (enService) {
+                afficher(decodeur.decode(octets, { stream: true }));
+            }
         },
         demarrer() {
-            ligne = '';
+            for (const bloc of [...journal.children]) {
+                if (bloc !== champ.parentElement) {
+                    bloc.remove();
+                }
+            }
+            viderBloc(champ.parentElement);
+            longueurBloc = 0;
+            aEcrire = '';
+            generation += 1;
+            decodeur = new TextDecoder();
             remis = [];
             attente = null;
             enService = true;
+            enAttente = false;
+            debutTranche = performance.now();
+            viderChamp();
         },
         arreter() {
             enService = false;
+            signalerAttente(false);
         },
+        finDeLEntree,
+        interrompre: couper,
+        enService: () => enService,
     };
 }

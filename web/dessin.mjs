@@ -8,9 +8,11 @@
 //   dessin.montrer([3, 7, 8]);
 //
 // indice is where the element that left stood; positions: 'seul', 'premier', 'dernier',
-// 'interieur'. The drawing lays the elements in a row,
-// or in a column when `vertical` is set (where a row would have to shrink its text). Its text alternative reads the list
-// in order: "tete → 3 ⇄ 8 → null".
+// 'interieur'. The drawing lays the elements in a row, or in a column when `vertical` is set
+// (where a row would have to shrink its text), or, with `compact`, in a low row of boxes that
+// hold their values alone (where the view is low, a phone's with its keyboard open). Its text
+// alternative words the list as speech says it: "tete pointe sur 3 ; 3 et 8 sont liés dans
+// les deux sens ; après 8, null".
 
 const NS = 'http://www.w3.org/2000/svg';
 const LARGEUR = 142; // an element: "val" above, "precedent" and "suivant" below
@@ -23,7 +25,11 @@ export function largeurEnLigne(n) {
 }
 
 export function texteDeListe(valeurs) {
-    return valeurs.length === 0 ? 'tete → null' : `tete → ${valeurs.join(' ⇄ ')} → null`;
+    if (valeurs.length === 0) {
+        return 'tete vaut null : la liste est vide';
+    }
+    const liens = valeurs.slice(1).map((v, i) => `${valeurs[i]} et ${v} sont liés dans les deux sens`);
+    return [`tete pointe sur ${valeurs[0]}`, ...liens, `après ${valeurs.at(-1)}, null`].join(' ; ');
 }
 
 function noeud(nom, attributs = {}, texte = undefined) {
@@ -85,6 +91,50 @@ function boite(x, y, valeur) {
     return g;
 }
 
+// An element of the compact form: its value alone, in a box as high as a line of text.
+const COTE = 44;
+function boiteCompacte(x, y, valeur) {
+    const g = noeud('g', { class: 'element' });
+    g.append(
+        noeud('rect', { x, y, width: COTE, height: 30, class: 'val' }),
+        noeud('text', { x: x + COTE / 2, y: y + 21, 'text-anchor': 'middle', 'font-weight': 'bold' }, String(valeur)),
+    );
+    return g;
+}
+
+function libereCompact(x, y, valeur) {
+    const g = noeud('g', { class: 'libere' });
+    g.append(
+        noeud('rect', { x, y, width: 62, height: 30 }),
+        noeud('text', { x: x + 31, y: y + 21, 'text-anchor': 'middle' }, `free ${valeur}`),
+    );
+    return g;
+}
+
+// The compact form: null, the boxes linked both ways, null; tete above the first.
+function planCompact(valeurs) {
+    const n = valeurs.length;
+    const y = 54;
+    const x = (i) => 52 + i * (COTE + 36);
+    const fin = n === 0 ? 60 : x(n - 1) + COTE;
+    return {
+        tete: { x: n === 0 ? 0 : x(0) - 5, y: n === 0 ? y - 3 : 0 },
+        teteVers: n === 0 ? [54, y + 15, 104, y + 15] : [x(0) + 22, 36, x(0) + 22, y],
+        nulls: n === 0 ? [{ x: 134, y: y + 20 }] : [
+            { x: 18, y: y + 24 },
+            { x: fin + 52, y: y + 20 },
+        ],
+        elements: valeurs.map((v, i) => ({ x: x(i), y, v })),
+        avantPremier: [x(0), y + 20, 38, y + 20],
+        suivants: valeurs.slice(1).map((_, i) => [x(i) + COTE, y + 10, x(i + 1), y + 10]),
+        precedents: valeurs.slice(1).map((_, i) => [x(i + 1), y + 20, x(i) + COTE, y + 20]),
+        apresDernier: [fin, y + 15, fin + 30, y + 15],
+        libre: { x: (n === 0 ? 170 : fin + 84), y },
+        largeur: (n === 0 ? 170 : fin + 84) + 64,
+        hauteur: y + 34,
+    };
+}
+
 function libere(x, y, valeur) {
     const g = noeud('g', { class: 'libere' });
     g.append(noeud('rect', { x, y, width: 70, height: HAUTEUR }));
@@ -143,8 +193,8 @@ function plan(valeurs, vertical) {
 
 export function creerDessin(svg) {
     return {
-        montrer(valeurs, { retire, indice, position, vertical = false } = {}) {
-            const p = plan(valeurs, vertical);
+        montrer(valeurs, { retire, indice, position, vertical = false, compact = false } = {}) {
+            const p = compact ? planCompact(valeurs) : plan(valeurs, vertical);
             const vif = {
                 // tete moves when the first element goes, and so does its arrow.
                 tete: position === 'seul' || position === 'premier',
@@ -158,11 +208,12 @@ export function creerDessin(svg) {
             svg.setAttribute('viewBox', `-4 -4 ${p.largeur + 8} ${p.hauteur + 8}`);
             // Never drawn larger than a quarter above its own size.
             svg.style.maxWidth = `${Math.round(p.largeur * 1.25)}px`;
+            svg.setAttribute('class', compact ? 'compact' : '');
             svg.setAttribute('role', 'img');
             svg.setAttribute('aria-label', texteDeListe(valeurs));
             const defs = noeud('defs');
             defs.append(pointe('pointe', 'pointe'), pointe('pointe-reecrite', 'pointe reecrite'));
-            svg.append(noeud('title', {}, texteDeListe(valeurs)), defs);
+            svg.append(defs);
 
             const tete = noeud('g', { class: vif.tete ? 'tete reecrit' : 'tete' });
             tete.append(
@@ -174,7 +225,7 @@ export function creerDessin(svg) {
                 svg.append(noeud('text', { x: nul.x, y: nul.y, 'text-anchor': 'middle', class: 'null' }, 'null'));
             }
             for (const e of p.elements) {
-                svg.append(boite(e.x, e.y, e.v));
+                svg.append(compact ? boiteCompacte(e.x, e.y, e.v) : boite(e.x, e.y, e.v));
             }
             if (valeurs.length > 0) {
                 svg.append(fleche(...p.avantPremier, vif.avantPremier));
@@ -183,7 +234,7 @@ export function creerDessin(svg) {
                 svg.append(fleche(...p.apresDernier, vif.apresDernier));
             }
             if (retire !== undefined) {
-                svg.append(libere(p.libre.x, p.libre.y, retire));
+                svg.append((compact ? libereCompact : libere)(p.libre.x, p.libre.y, retire));
             }
         },
     };

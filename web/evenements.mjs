@@ -9,6 +9,7 @@
 //   { type: 'liste', valeurs: [3, 7, 8] }   a display of the list
 //   { type: 'reussie', valeur: 7 }           "Suppression reussie de la valeur 7"
 //   { type: 'absente', valeur: 5 }           "l'element 5   n'existe pas dans la liste"
+//   { type: 'fin' }                          the closing text
 // A display is known to be whole once the line break after it has come (the next prompt or
 // the closing text), so its event waits for that line break.
 
@@ -17,6 +18,7 @@ const motif = new RegExp(
         "\\nL'etat de la liste est : ((?: *-?\\d+ )*)(?=\\n)",
         ' \\n Suppression reussie de la valeur (-?\\d+) \\n',
         " \\n  l'element (-?\\d+)   n'existe pas dans la liste \\n ",
+        '\\n\\nLa liste est vide maintenant, bye-bye',
     ].join('|'),
     'g',
 );
@@ -34,8 +36,10 @@ export function creerLecteur(signaler) {
                     signaler({ type: 'liste', valeurs: valeurs.map(Number) });
                 } else if (trouve[2] !== undefined) {
                     signaler({ type: 'reussie', valeur: Number(trouve[2]) });
-                } else {
+                } else if (trouve[3] !== undefined) {
                     signaler({ type: 'absente', valeur: Number(trouve[3]) });
+                } else {
+                    signaler({ type: 'fin' });
                 }
                 lu = motif.lastIndex;
             }

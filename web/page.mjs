@@ -1,69 +1,93 @@
-// The page: the program in a terminal, and beside it the drawing of its list, which follows
+// The page: the program in its console, and beside it the drawing of its list, which follows
 // what the program prints. Each run is a fresh instance of the program, from the start.
-import { Terminal } from './xterm/xterm.mjs';
 import creerSuppression from './suppression.js';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
 import { creerLecteur, retrait } from './evenements.mjs';
 import { executer } from './programme.mjs';
 
-const LIGNES = 24;
-const TAILLE_POLICE = 15;
-const POLICE = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
-
-const cadre = document.getElementById('terminal');
+const journal = document.getElementById('journal');
+const champ = document.getElementById('reponse');
 const etat = document.getElementById('etat');
-const bouton = document.getElementById('relancer');
 const svg = document.getElementById('dessin');
 const legende = document.getElementById('legende');
-
-// As many columns as the screen holds, up to a console's 80.
-function colonnes() {
-    const mesure = document.createElement('span');
-    mesure.textContent = 'M'.repeat(20);
-    mesure.style.font = `${TAILLE_POLICE}px ${POLICE}`;
-    mesure.style.position = 'absolute';
-    mesure.style.visibility = 'hidden';
-    document.body.append(mesure);
-    const largeur = mesure.getBoundingClientRect().width / 20;
-    mesure.remove();
-    return Math.max(20, Math.min(80, Math.floor((cadre.clientWidth - 14) / largeur)));
-}
-
-const terminal = new Terminal({
-    cols: colonnes(),
-    rows: LIGNES,
-    convertEol: true, // a line break is shown as a terminal driver shows it: \r\n
-    screenReaderMode: true,
-    fontFamily: POLICE,
-    fontSize: TAILLE_POLICE,
-    cursorBlink: false,
-    scrollback: 1000,
-});
-terminal.open(cadre);
-const noterTaille = () => {
-    cadre.dataset.colonnes = String(terminal.cols);
-    cadre.dataset.lignes = String(terminal.rows);
+const boutons = {
+    fin: document.getElementById('fin'),
+    interrompre: document.getElementById('interrompre'),
+    relancer: document.getElementById('relancer'),
 };
-noterTaille();
+
+// On a touch screen the field is not focused without a gesture, which would open the
+// keyboard at once; the first tap on the console does it.
+const tactile = matchMedia('(pointer: coarse)').matches;
+// Where the view is low, a phone's with its keyboard open, the drawing takes its compact form.
+const bas = matchMedia('(max-height: 560px) and (max-width: 700px)');
 
 let interrompre = () => {};
 let termine = false;
-const console_ = creerConsole(terminal, {
+let fermeture = false; // the closing text is on screen
+const console_ = creerConsole({
+    journal,
+    champ,
     interrompre: () => interrompre(),
-    auRepos: (touche) => {
-        if (touche === '\r' && termine) {
+    auRepos: () => {
+        if (termine) {
             lancer();
+        }
+    },
+    attend: (oui) => {
+        if (termine) {
+            return;
+        }
+        if (!oui) {
+            dire('Le programme travaille.', true);
+        } else if (fermeture) {
+            dire('La liste est vide ou la lecture est finie : le programme a affiché son texte de fin et attend une dernière réponse, qu’il ne lit pas. Toute réponse, ou « Fin de l’entrée », le termine.');
+        } else {
+            dire('Le programme attend votre réponse.');
         }
     },
 });
 
-// The drawing: the last list shown, and what the last answer did to it.
+// The status line changes only when what it says changes, so that a screen reader hears each
+// state once; a passing state is not announced when the next one comes at once.
+let dit = '';
+let enSuspens = null;
+function dire(texte, passager = false) {
+    clearTimeout(enSuspens);
+    if (passager) {
+        enSuspens = setTimeout(() => dire(texte), 500);
+        return;
+    }
+    if (texte !== dit) {
+        dit = texte;
+        etat.textContent = texte;
+    }
+}
+
+// The drawing: the last list shown, and what the last answer did to it. It is drawn at most
+// once per frame, from the width that the observer last gave, never read in between.
 const dessin = creerDessin(svg);
 let dernier = { valeurs: [], options: {} };
-// A row of elements is drawn where it keeps its text near its size, a column elsewhere.
-const etroit = () => svg.parentElement.clientWidth < 0.9 * largeurEnLigne(Math.max(3, dernier.valeurs.length));
-const dessiner = () => dessin.montrer(dernier.valeurs, { ...dernier.options, vertical: etroit() });
+let largeurDispo = 0;
+let dessinPrevu = false;
+const dessiner = () => {
+    dessinPrevu = false;
+    const vertical = !bas.matches && largeurDispo > 0 &&
+        largeurDispo < 0.9 * largeurEnLigne(Math.max(3, dernier.valeurs.length));
+    dessin.montrer(dernier.valeurs, { ...dernier.options, vertical, compact: bas.matches });
+};
+const redessiner = () => {
+    if (!dessinPrevu) {
+        dessinPrevu = true;
+        requestAnimationFrame(dessiner);
+    }
+};
+new ResizeObserver((entrees) => {
+    largeurDispo = entrees.at(-1).contentRect.width;
+    redessiner();
+}).observe(svg.parentElement);
+bas.addEventListener('change', redessiner);
 
 const POSITIONS = {
     seul: 'c’était le seul élément : tete devient null.',
@@ -76,6 +100,10 @@ function suivreLaSortie() {
     let reponse = null;
     let liste = null;
     return creerLecteur((evenement) => {
+        if (evenement.type === 'fin') {
+            fermeture = true;
+            return;
+        }
         if (evenement.type !== 'liste') {
             reponse = evenement;
             return;
@@ -91,7 +119,7 @@ function suivreLaSortie() {
             legende.textContent = 'La liste que le programme vient de construire.';
         }
         dernier = { valeurs, options };
-        dessiner();
+        redessiner();
         liste = valeurs;
         reponse = null;
     });
@@ -99,26 +127,28 @@ function suivreLaSortie() {
 
 function finir(message) {
     termine = true;
+    interrompre = () => {};
     console_.arreter();
-    etat.textContent = `${message} Entrée ou « Relancer » le relance depuis le début.`;
-    bouton.hidden = false;
+    dire(`${message} Entrée ou « Relancer » le relance depuis le début.`);
 }
 
+let execution = 0;
 async function lancer() {
+    const numero = ++execution;
+    interrompre(); // a run still going is given up
     termine = false;
-    bouton.hidden = true;
-    terminal.reset();
+    fermeture = false;
     legende.textContent = '';
     dernier = { valeurs: [], options: {} };
-    dessiner();
+    redessiner();
     const lecteur = suivreLaSortie();
     const decodeur = new TextDecoder();
     console_.demarrer();
-    etat.textContent = 'Le programme attend vos réponses.';
+    dire('Le programme démarre.', true);
     const interruption = new Promise((resoudre) => {
         interrompre = () => resoudre('interrompu');
     });
-    const execution = executer(creerSuppression, {
+    const fin = executer(creerSuppression, {
         lire: (taille) => console_.lire(taille),
         ecrire: (fd, octets) => {
             console_.ecrire(octets);
@@ -127,25 +157,28 @@ async function lancer() {
             }
         },
     });
-    terminal.focus();
+    if (!tactile || document.activeElement === champ) {
+        champ.focus({ preventScroll: true });
+    }
     try {
-        const fin = await Promise.race([execution, interruption]);
-        interrompre = () => {};
-        if (fin === 'interrompu') {
+        const statut = await Promise.race([fin, interruption]);
+        if (numero !== execution) {
+            return;
+        }
+        if (statut === 'interrompu') {
             // As a shell reports a program ended by the console's interrupt (SIGINT).
             finir('Le programme a été interrompu (Ctrl-C), code de sortie 130.');
         } else {
-            finir(`Le programme est terminé, code de sortie ${fin}.`);
+            finir(`Le programme est terminé, code de sortie ${statut}.`);
         }
     } catch (erreur) {
-        finir(`Le programme s’est arrêté sur une erreur : ${erreur}.`);
+        if (numero === execution) {
+            finir(`Le programme s’est arrêté sur une erreur : ${erreur}.`);
+        }
     }
 }
 
-bouton.addEventListener('click', () => lancer());
-window.addEventListener('resize', () => {
-    terminal.resize(colonnes(), LIGNES);
-    noterTaille();
-    dessiner();
-});
+boutons.fin.addEventListener('click', () => console_.finDeLEntree());
+boutons.interrompre.addEventListener('click', () => console_.interrompre());
+boutons.relancer.addEventListener('click', () => lancer());
 lancer();

@@ -1,7 +1,7 @@
-// The page in headless Chromium, used as a person uses it: keys typed, the screen read, and
-// the screen compared with the one the native program gives on a real terminal (tmux) for
-// the same keys. Also the drawing after each answer, and that the page makes no request
-// outside the site and logs no error.
+// The page in headless Chromium, used as people use it: keys typed, a phone's touch and soft
+// keyboard emulated, a screen reader's view read (the accessibility tree, the live regions),
+// forced colours and dark mode. The transcript is compared with what the native program shows
+// on a real terminal (tmux) for the same keys.
 //
 //   node --test web/test/
 //
@@ -9,12 +9,13 @@
 // CAPTURES the folder for the screenshots (build-web/captures); CHROMIUM the browser, else
 // the chromium on PATH.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import AxeBuilder from '@axe-core/playwright';
 import { lancerNavigateur, servir, trouverChromium } from '../outils/navigateur.mjs';
+import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -25,65 +26,44 @@ const manque = [
     [fs.existsSync(path.join(site, 'index.html')), `no site built in ${site}`],
     [trouverChromium() !== null, 'no chromium on PATH (or in $CHROMIUM)'],
 ].find(([present]) => !present);
-const sansTmux = (() => {
-    try {
-        execFileSync('tmux', ['-V']);
-    } catch {
-        return 'no tmux to show the native program on a real terminal';
-    }
-    return fs.existsSync(programme) ? false : `no native program at ${programme}`;
-})();
+const pasDeTmux = sansTmux(programme);
 
-// What a terminal shows, line by line, without the blanks at the end of lines and screens.
-function nettoyer(lignes) {
-    const propres = lignes.map((ligne) => ligne.replace(/\u00a0/g, ' ').trimEnd());
-    while (propres.length > 0 && propres.at(-1) === '') {
-        propres.pop();
-    }
-    return propres;
+const PREMIER_ECRAN = [
+    'Vouz allez faire une teste sur la suppression dans une liste doublement chaine',
+    '',
+    "L'etat de la liste est :  3  7  8",
+    '',
+    '',
+    'Quel element vous voulez supprimer :',
+];
+
+// The console as a person reads it: the transcript, and the line being typed at its end.
+const lignes = (page) =>
+    page.evaluate(() => document.getElementById('journal').textContent + document.getElementById('reponse').value)
+        .then((texte) => nettoyer(texte.split('\n')));
+const transcript = (page) => page.evaluate(() => document.getElementById('journal').textContent);
+const etat = (page) => page.locator('#etat').textContent();
+const alternative = (page) => page.locator('#dessin').getAttribute('aria-label');
+const invite = (l) => l.at(-1)?.startsWith('Quel element vous voulez supprimer :');
+const prompts = (l) => l.filter((ligne) => ligne.startsWith('Quel element')).length;
+const attendreTexte = (page, texte) => attendre(() => transcript(page), (t) => t.includes(texte));
+
+const LISTE_378 = 'tete pointe sur 3 ; 3 et 7 sont liés dans les deux sens ; 7 et 8 sont liés dans les deux sens ; après 8, null';
+
+// WCAG's contrast ratio of two CSS colours, as getComputedStyle gives them (rgb or rgba, opaque).
+function contraste(a, b) {
+    const lum = (c) => {
+        const [r, g, bl] = c.match(/[\d.]+/g).slice(0, 3).map((v) => {
+            const x = Number(v) / 255;
+            return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [clair, sombre] = [lum(a), lum(b)].sort((x, y) => y - x);
+    return (clair + 0.05) / (sombre + 0.05);
 }
 
-// Waits until `lire` gives what `attendu` accepts, for at most 10 s; returns the last reading.
-async function attendre(lire, attendu) {
-    const limite = Date.now() + 10_000;
-    let lu = await lire();
-    while (!attendu(lu) && Date.now() < limite) {
-        await new Promise((r) => setTimeout(r, 50));
-        lu = await lire();
-    }
-    return lu;
-}
-
-// The native program on a terminal of tmux's, of the page's size.
-class Natif {
-    constructor(colonnes, lignes) {
-        this.socket = `suppression-${process.pid}-${Math.random().toString(36).slice(2)}`;
-        this.tmux('new-session', '-d', '-s', 'p', '-x', String(colonnes), '-y', String(lignes), programme);
-        this.tmux('set-option', '-t', 'p', 'remain-on-exit', 'on');
-    }
-    tmux(...mots) {
-        return execFileSync('tmux', ['-L', this.socket, '-f', '/dev/null', ...mots], { encoding: 'utf8' });
-    }
-    // All the lines of the terminal, those scrolled off the top included. Once the program
-    // has ended, tmux notes it in a last line of its own, left out here.
-    ecran() {
-        const lignes = this.tmux('capture-pane', '-p', '-t', 'p', '-S', '-', '-E', '-').split('\n');
-        return nettoyer(lignes.filter((ligne) => !ligne.startsWith('Pane is dead')));
-    }
-    taper(touche) {
-        const noms = { Enter: 'Enter', Backspace: 'BSpace', 'Control+U': 'C-u', 'Control+D': 'C-d', 'Control+C': 'C-c' };
-        if (noms[touche]) {
-            this.tmux('send-keys', '-t', 'p', noms[touche]);
-        } else {
-            this.tmux('send-keys', '-t', 'p', '-l', touche);
-        }
-    }
-    fermer() {
-        this.tmux('kill-server');
-    }
-}
-
-describe('the page', { skip: manque?.[1] ?? false }, () => {
+describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
     let serveur;
     let navigateur;
     const horsDuSite = [];
@@ -100,8 +80,9 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
         await serveur?.fermer();
     });
 
-    async function ouvrir(largeur = 1280, hauteur = 800) {
-        const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
+    async function ouvrir(options = {}) {
+        const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+        const page = await contexte.newPage();
         page.on('console', (message) => {
             if (message.type() === 'error') {
                 erreurs.push(message.text());
@@ -120,69 +101,43 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
             }
         });
         await page.goto(serveur.adresse);
+        await attendre(() => lignes(page), invite);
+        page.fermer = () => contexte.close();
         return page;
     }
 
-    const ecran = (page) =>
-        page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')].map((d) => d.textContent)).then(nettoyer);
-    const etat = (page) => page.locator('#etat').textContent();
-    const alternative = (page) => page.locator('#dessin').getAttribute('aria-label');
-    const taille = (page) =>
-        page.evaluate(() => [Number(document.getElementById('terminal').dataset.colonnes), Number(document.getElementById('terminal').dataset.lignes)]);
-    const invite = (lignes) => lignes.at(-1)?.startsWith('Quel element vous voulez supprimer :');
-    const prompts = (lignes) => lignes.filter((l) => l.startsWith('Quel element')).length;
-
-    // Waits until the page's screen shows the last lines of the native terminal, as many as
-    // the page's screen holds; returns both.
-    async function commeLeNatif(page, natif, attenduDuNatif) {
-        const [, lignes] = await taille(page);
-        const natives = await attendre(() => natif.ecran(), attenduDuNatif);
-        const pareil = (vu) => vu.length >= Math.min(natives.length, lignes - 1) &&
-            vu.join('\n') === natives.slice(-vu.length).join('\n');
-        const vu = await attendre(() => ecran(page), pareil);
-        return [vu, natives.slice(-Math.max(vu.length, 1))];
+    async function repondre(page, valeur) {
+        const avant = await transcript(page);
+        await page.keyboard.type(valeur);
+        await page.keyboard.press('Enter');
+        await attendre(() => transcript(page), (t) => t.length > avant.length + valeur.length + 1);
     }
 
-    async function demarrer(largeur, hauteur) {
-        const page = await ouvrir(largeur, hauteur);
-        await attendre(() => ecran(page), invite);
-        return page;
-    }
-
-    test('shows the first prompt before anything is typed', async () => {
-        const page = await demarrer();
-        const lignes = await ecran(page);
-        assert.deepEqual(lignes, [
-            'Vouz allez faire une teste sur la suppression dans une liste doublement chaine',
-            '',
-            "L'etat de la liste est :  3  7  8",
-            '',
-            '',
-            'Quel element vous voulez supprimer :',
-        ]);
-        assert.equal(await alternative(page), 'tete → 3 ⇄ 7 ⇄ 8 → null');
-        await page.close();
+    test('shows the first prompt before anything is typed, the field focused on a desktop', async () => {
+        const page = await ouvrir();
+        assert.deepEqual(await lignes(page), PREMIER_ECRAN);
+        assert.equal(await alternative(page), LISTE_378);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'reponse');
+        assert.match(await etat(page), /attend votre réponse/);
+        await page.fermer();
     });
 
-    // Runs `corps(page, natif)` with the page and the native program on a terminal of the
-    // page's size, both at their first prompt.
+    // Runs `corps(page, natif)` with the page and the native program on tmux's terminal, both
+    // at their first prompt.
     async function avecLeNatif(corps) {
-        const page = await demarrer();
-        const [colonnes, lignes] = await taille(page);
-        const natif = new Natif(colonnes, lignes);
+        const page = await ouvrir();
+        const natif = new Natif(programme);
         try {
             await attendre(() => natif.ecran(), invite);
             await corps(page, natif);
         } finally {
             natif.fermer();
-            await page.close();
+            await page.fermer();
         }
     }
 
-    // Types `touches` on both, then waits until the native terminal has shown them all (its
-    // screen has changed and then stays the same for 200 ms, or `fini` accepts it) and the
-    // page shows the same: returns the two screens.
-    async function taperPartout(page, natif, touches, fini = () => true) {
+    // Types `touches` on both, then waits until both show the same lines: returns the two.
+    async function taperPartout(page, natif, touches, fini) {
         const avant = natif.ecran().join('\n');
         for (const touche of touches) {
             if (touche.length === 1) {
@@ -192,17 +147,12 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
             }
             natif.taper(touche);
         }
-        let vu = avant;
-        await attendre(async () => {
-            const precedent = vu;
-            await new Promise((r) => setTimeout(r, 200));
-            vu = natif.ecran().join('\n');
-            return vu !== avant && vu === precedent && fini(vu.split('\n'));
-        }, (stable) => stable);
-        return commeLeNatif(page, natif, () => true);
+        const natives = await apresLesTouches(natif, avant, fini);
+        const vu = await attendre(() => lignes(page), (l) => l.join('\n') === natives.join('\n'));
+        return [vu, natives];
     }
 
-    test('a dialogue typed key by key shows the native program\'s screen', { skip: sansTmux }, () =>
+    test('a dialogue typed key by key shows the native program\'s lines', { skip: pasDeTmux }, () =>
         avecLeNatif(async (page, natif) => {
             const etapes = [
                 ['7', 'Enter'],
@@ -215,11 +165,12 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
                 const [vu, voulu] = await taperPartout(page, natif, touches);
                 assert.deepEqual(vu, voulu, `after ${touches.join(' ')}`);
             }
-            assert.equal(await alternative(page), 'tete → null');
+            assert.equal(await alternative(page), 'tete vaut null : la liste est vide');
+            assert.match(await etat(page), /texte de fin et attend une dernière réponse/);
             await page.screenshot({ path: path.join(captures, 'dialogue.png') });
         }));
 
-    test('Ctrl-D at a prompt ends the input, as on a console, and the page says how it ended', { skip: sansTmux }, () =>
+    test('Ctrl-D at a prompt ends the input, as on a console, and the page says how it ended', { skip: pasDeTmux }, () =>
         avecLeNatif(async (page, natif) => {
             // Ctrl-D on a line with text hands it over without a line break: the 7 may go on,
             // so the read waits for more.
@@ -227,89 +178,463 @@ describe('the page', { skip: manque?.[1] ?? false }, () => {
             assert.deepEqual(vu, voulu);
             assert.equal(prompts(vu), 1);
             // On the line now empty, it is the end of input: the 7 is a value and is removed,
-            // then the closing text, and the end of input stays, so the last read ends the
-            // program at once.
+            // then the closing text, and the last read ends the program at once.
             [vu, voulu] = await taperPartout(page, natif, ['Control+D'], (l) => l.at(-1)?.includes('bye-bye'));
             assert.deepEqual(vu, voulu);
             assert.ok(vu.includes(' Suppression reussie de la valeur 7'));
-            assert.ok(vu.at(-1).includes('bye-bye'));
             assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
         }));
 
-    test('Ctrl-C shows ^C and interrupts the program', async () => {
-        const page = await demarrer();
-        await page.keyboard.type('7');
+    test('Ctrl-C shows ^C and interrupts the program, or copies the text selected', async () => {
+        const page = await ouvrir();
+        // With text selected in the field, Ctrl-C copies it and the program goes on.
+        await page.keyboard.type('75');
+        await page.keyboard.press('Shift+ArrowLeft');
         await page.keyboard.press('Control+C');
-        const lignes = await attendre(() => ecran(page), (l) => l.at(-1)?.endsWith('^C'));
-        assert.equal(lignes.at(-1), 'Quel element vous voulez supprimer : 7^C');
+        assert.equal(await page.locator('#reponse').inputValue(), '75');
+        assert.match(await etat(page), /attend/);
+        await page.keyboard.press('End');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.press('Control+C');
+        const l = await attendre(() => lignes(page), (x) => x.at(-1)?.endsWith('^C'));
+        assert.equal(l.at(-1), 'Quel element vous voulez supprimer : ^C');
         assert.match(await attendre(() => etat(page), (t) => /interrompu/.test(t)), /code de sortie 130\./);
         // Keys typed now reach no program.
         await page.keyboard.type('3');
-        assert.equal((await ecran(page)).at(-1), 'Quel element vous voulez supprimer : 7^C');
-        await page.close();
+        await page.waitForTimeout(100);
+        assert.equal((await transcript(page)).endsWith('^C'), true);
+        await page.fermer();
     });
 
-    test('once the program has ended, Enter or the button runs it again from the start', async () => {
-        const page = await demarrer();
-        for (const valeur of ['7', '3', '8', '1']) {
-            await page.keyboard.type(valeur);
-            await page.keyboard.press('Enter');
+    test('once the program has ended, Enter or Relancer runs it again on an empty transcript', async () => {
+        const page = await ouvrir();
+        for (const valeur of ['7', '3', '8']) {
+            await repondre(page, valeur);
         }
-        assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
-        assert.ok((await ecran(page)).at(-2).endsWith('bye-bye1') || (await ecran(page)).some((l) => l.includes('bye-bye')));
-        assert.equal(await alternative(page), 'tete → null');
+        await page.keyboard.type('1');
         await page.keyboard.press('Enter');
-        const lignes = await attendre(() => ecran(page), (l) => invite(l) && prompts(l) === 1);
-        assert.equal(lignes.length, 6, 'a fresh screen');
-        assert.equal(await alternative(page), 'tete → 3 ⇄ 7 ⇄ 8 → null');
-        await page.keyboard.press('Control+C');
-        await attendre(() => etat(page), (t) => /interrompu/.test(t));
-        await page.getByRole('button', { name: 'Relancer' }).click();
-        await attendre(() => ecran(page), (l) => invite(l) && prompts(l) === 1);
+        assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
+        assert.ok((await transcript(page)).endsWith('bye-bye1\n'));
+        // Enter right after the end: a fresh run, and the keys typed next go to it.
+        await page.keyboard.press('Enter');
         await page.keyboard.type('8');
         await page.keyboard.press('Enter');
-        assert.equal(await attendre(() => alternative(page), (t) => t === 'tete → 3 ⇄ 7 → null'), 'tete → 3 ⇄ 7 → null');
-        await page.close();
+        const texte = await attendreTexte(page, 'Suppression reussie de la valeur 8');
+        // As on a console, what is typed before the program has printed anything is shown
+        // where it was typed: before the banner.
+        assert.equal(texte.split('Vouz allez').length, 2, 'the old run is gone');
+        assert.ok(!texte.includes('bye-bye'), 'the old run is gone');
+        assert.equal(prompts(await lignes(page)), 2);
+        assert.equal(await alternative(page), 'tete pointe sur 3 ; 3 et 7 sont liés dans les deux sens ; après 7, null');
+        // Relancer, even while the program runs.
+        await page.getByRole('button', { name: 'Relancer' }).click();
+        assert.deepEqual(await attendre(() => lignes(page), (x) => prompts(x) === 1 && invite(x)), PREMIER_ECRAN);
+        await page.keyboard.type('3');
+        await page.keyboard.press('Enter');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 7')), 'tete pointe sur 7 ; 7 et 8 sont liés dans les deux sens ; après 8, null');
+        await page.fermer();
+    });
+
+    test('the buttons do what Ctrl-D and Ctrl-C do, and are large enough for a finger', async () => {
+        const page = await ouvrir();
+        for (const nom of ['Fin de l\'entrée (Ctrl-D)', 'Interrompre (Ctrl-C)', 'Relancer']) {
+            const boite = await page.getByRole('button', { name: nom }).boundingBox();
+            assert.ok(boite.width >= 44 && boite.height >= 44, `${nom}: ${boite.width}×${boite.height}`);
+        }
+        await page.keyboard.type('7');
+        await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
+        await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
+        assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
+        assert.ok((await transcript(page)).includes('Quel element vous voulez supprimer : 7 \n Suppression reussie de la valeur 7'));
+        await page.getByRole('button', { name: 'Relancer' }).click();
+        await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
+        await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
+        assert.match(await attendre(() => etat(page), (t) => /interrompu/.test(t)), /130/);
+        await page.fermer();
+    });
+
+    test('a Tab pasted in an answer is a blank, and Backspace removes a whole character', async () => {
+        const page = await ouvrir();
+        // Pasted text arrives as one insertion, Tab and line break included.
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Input.insertText', { text: '7\t3' });
+        await page.keyboard.press('Enter');
+        await attendreTexte(page, 'Suppression reussie de la valeur 3');
+        assert.ok((await transcript(page)).includes('supprimer : 7\t3\n'));
+        await page.keyboard.type('8😀');
+        await page.keyboard.press('Backspace');
+        assert.equal(await page.locator('#reponse').inputValue(), '8');
+        await page.fermer();
+    });
+
+    // Each way a phone's keyboard, an input method or dictation puts text in the field, and
+    // the program must be handed what the field showed.
+    const champ = 'document.getElementById("reponse")';
+    const dansUneTache = (code) => `(() => { const c = ${champ}; ${code} })()`;
+    const saisies = [
+        {
+            nom: 'text inserted with no key event, then Enter',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: '7' });
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 7',
+        },
+        {
+            nom: 'keyCode 229 with its edit in one task, as Android does, for the text and for Enter',
+            faire: async (page) => {
+                await page.evaluate(dansUneTache(`
+                    c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true, cancelable: true }));
+                    c.value += '7';
+                    c.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '7', bubbles: true }));`));
+                await page.evaluate(dansUneTache(`
+                    c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true, cancelable: true }));
+                    const e = new InputEvent('beforeinput', { inputType: 'insertLineBreak', bubbles: true, cancelable: true });
+                    if (c.dispatchEvent(e)) { c.value += '\\n'; c.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak', bubbles: true })); }`));
+            },
+            attendu: 'Suppression reussie de la valeur 7',
+        },
+        {
+            nom: 'Enter as a line break with no key event',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: '8' });
+                await cdp.send('Input.insertText', { text: '\n' });
+            },
+            attendu: 'Suppression reussie de la valeur 8',
+        },
+        {
+            nom: 'a deletion with a key event',
+            faire: async (page) => {
+                await page.keyboard.type('75');
+                await page.keyboard.press('Backspace');
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 7',
+        },
+        {
+            nom: 'a deletion with no key event',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: '75' });
+                await page.evaluate(dansUneTache(`
+                    c.setRangeText('', c.value.length - 1, c.value.length, 'end');
+                    c.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward', bubbles: true }));`));
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 7',
+        },
+        {
+            nom: 'a suggestion that replaces 57 with 7',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: '57' });
+                await page.evaluate(`${champ}.select()`);
+                await cdp.send('Input.insertText', { text: '7' });
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 7',
+        },
+        {
+            nom: 'a composition committed',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.imeSetComposition', { text: '3', selectionStart: 1, selectionEnd: 1 });
+                await cdp.send('Input.insertText', { text: '3' });
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 3',
+        },
+        {
+            nom: 'a composition still open at Enter, which confirms it',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.imeSetComposition', { text: '8', selectionStart: 1, selectionEnd: 1 });
+                await page.evaluate(dansUneTache(`
+                    c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, isComposing: true, bubbles: true, cancelable: true }));`));
+                await cdp.send('Input.insertText', { text: '8' });
+                if ((await page.evaluate(`${champ}.value`)) !== '8') {
+                    throw new Error('the composition was handed over at its Enter');
+                }
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'Suppression reussie de la valeur 8',
+        },
+        {
+            nom: 'autocorrect turning fni into fin, which ends the dialogue',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: 'fni' });
+                await page.evaluate(dansUneTache(`
+                    c.value = 'fin ';
+                    c.dispatchEvent(new InputEvent('input', { inputType: 'insertReplacementText', data: 'fin ', bubbles: true }));`));
+                await page.keyboard.press('Enter');
+            },
+            attendu: 'supprimer : fin \n\n\nLa liste est vide maintenant, bye-bye',
+        },
+    ];
+
+    for (const saisie of saisies) {
+        test(`soft keyboard, 390×844 with touch: ${saisie.nom}`, async () => {
+            const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+            // No focus without a gesture; the first tap on the console gives it.
+            assert.notEqual(await page.evaluate(() => document.activeElement.id), 'reponse');
+            await page.locator('#journal').tap();
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'reponse');
+            const cdp = await page.context().newCDPSession(page);
+            await saisie.faire(page, cdp);
+            const texte = await attendreTexte(page, saisie.attendu);
+            assert.ok(texte.includes(saisie.attendu), texte.slice(-300));
+            await page.fermer();
+        });
+    }
+
+    test('the field has its name, its instructions and what soft keyboards need', async () => {
+        const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+        const attributs = await page.evaluate(() => {
+            const c = document.getElementById('reponse');
+            return Object.fromEntries(['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'enterkeyhint'].map((a) => [a, c.getAttribute(a)]));
+        });
+        assert.deepEqual(attributs, { autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false', enterkeyhint: 'send' });
+        assert.ok(parseFloat(await page.locator('#reponse').evaluate((c) => getComputedStyle(c).fontSize)) >= 16);
+        await page.locator('#journal').tap();
+        const arbre = await page.locator('body').ariaSnapshot();
+        assert.match(arbre, /textbox "Votre réponse"/);
+        assert.match(arbre, /log "Ce que le programme affiche"/);
+        assert.match(await page.locator('#reponse').evaluate((c) => document.getElementById(c.getAttribute('aria-describedby')).textContent), /Entrée envoie la ligne/);
+        assert.ok(await page.locator('.toucher').isVisible(), 'the touch hint is shown');
+        await page.fermer();
     });
 
     // After each answer: the text alternative, what is highlighted (the links rewritten and
     // tete when it moved), the element that left, and the caption.
     const reponses = [
-        { valeur: '5', liste: 'tete → 3 ⇄ 7 ⇄ 8 → null', liens: 0, tete: false, libere: null, legende: /n’est pas dans la liste/ },
-        { valeur: '7', liste: 'tete → 3 ⇄ 8 → null', liens: 2, tete: false, libere: 'val 7', legende: /intérieur/ },
-        { valeur: '8', liste: 'tete → 3 → null', liens: 1, tete: false, libere: 'val 8', legende: /dernier/ },
-        { valeur: '3', liste: 'tete → null', liens: 1, tete: true, libere: 'val 3', legende: /seul/ },
+        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /n’est pas dans la liste/ },
+        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: 'val 7', legende: /intérieur/ },
+        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: 'val 8', legende: /dernier/ },
+        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 1, tete: true, libere: 'val 3', legende: /seul/ },
     ];
     test('the drawing follows every answer and shows what each removal rewrote', async () => {
         for (const [largeur, hauteur, nom] of [[1280, 800, 'bureau'], [390, 844, 'telephone']]) {
-            const page = await demarrer(largeur, hauteur);
+            const page = await ouvrir({ viewport: { width: largeur, height: hauteur } });
             const dessin = page.locator('#dessin');
             for (const r of reponses) {
-                await page.keyboard.type(r.valeur);
-                await page.keyboard.press('Enter');
+                await repondre(page, r.valeur);
                 assert.equal(await attendre(() => alternative(page), (t) => t === r.liste), r.liste, nom);
                 await attendre(() => page.locator('#legende').textContent(), (t) => r.legende.test(t));
-                assert.equal(await dessin.locator('title').textContent(), r.liste);
+                assert.equal(await dessin.locator('title').count(), 0, 'its name is given once');
                 assert.equal(await dessin.locator('line.reecrit').count(), r.liens, `${r.valeur}, ${nom}`);
                 assert.equal(await dessin.locator('.tete.reecrit').count(), r.tete ? 1 : 0);
                 const libere = await dessin.locator('.libere text').allTextContents();
                 assert.equal(libere.length === 0 ? null : libere[0], r.libere);
-                assert.match(await page.locator('#legende').textContent(), r.legende);
                 if (r.valeur === '7') {
                     await page.screenshot({ path: path.join(captures, `page-${nom}.png`), fullPage: true });
                 }
             }
-            await page.close();
+            assert.equal(await page.locator('#legende').getAttribute('aria-live'), null, 'the caption is no live region');
+            await page.fermer();
         }
         // The first element, in a run of its own: tete moves, and the new first's precedent.
-        const page = await demarrer();
-        await page.keyboard.type('3');
-        await page.keyboard.press('Enter');
-        assert.equal(await attendre(() => alternative(page), (t) => t === 'tete → 7 ⇄ 8 → null'), 'tete → 7 ⇄ 8 → null');
+        const page = await ouvrir();
+        await repondre(page, '3');
         await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t));
         assert.equal(await page.locator('#dessin line.reecrit').count(), 2);
         assert.equal(await page.locator('#dessin .tete.reecrit').count(), 1);
-        await page.close();
+        await page.fermer();
+    });
+
+    test('axe-core finds no violation, loaded, after a removal, an absent value and the end', async () => {
+        for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
+            const page = await ouvrir({ viewport });
+            const etats = [['chargée', null], ['après une suppression', '7'], ['après une valeur absente', '5'], ['terminée', 'x']];
+            for (const [nom, valeur] of etats) {
+                if (valeur !== null) {
+                    await repondre(page, valeur);
+                }
+                if (nom === 'terminée') {
+                    await attendre(() => etat(page), (t) => /terminé/.test(t));
+                }
+                const { violations } = await new AxeBuilder({ page }).analyze();
+                assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${nom}, ${viewport.width} px`);
+            }
+            await page.fermer();
+        }
+    });
+
+    test('a screen reader hears each answer at once, and Tab leaves the field forward', async () => {
+        const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+        await page.locator('#journal').tap();
+        const cdp = await page.context().newCDPSession(page);
+        for (let i = 0; i < 10; i++) {
+            const avant = (await transcript(page)).length;
+            const debut = Date.now();
+            await cdp.send('Input.insertText', { text: '5' });
+            await cdp.send('Input.insertText', { text: '\n' });
+            const texte = await attendre(() => transcript(page), (t) => t.length > avant && t.endsWith('supprimer : '), 2000);
+            assert.ok(Date.now() - debut < 300, `answer ${i + 1} reached the log after ${Date.now() - debut} ms`);
+            assert.ok(texte.slice(avant).includes("l'element 5   n'existe pas dans la liste"));
+        }
+        const arbre = await page.locator('body').ariaSnapshot();
+        assert.doesNotMatch(arbre, /Too much output|navigate to rows/i);
+        assert.equal((arbre.match(/l'element 5 +n'existe pas/g) ?? []).length, 10, 'each answer once in the log');
+        await page.fermer();
+
+        const bureau = await ouvrir();
+        const ordre = [];
+        for (let i = 0; i < 4; i++) {
+            await bureau.keyboard.press('Tab');
+            ordre.push(await bureau.evaluate(() => {
+                const e = document.activeElement;
+                const style = getComputedStyle(e);
+                return { id: e.id, outline: style.outlineStyle, largeur: parseFloat(style.outlineWidth), couleur: style.outlineColor, fond: getComputedStyle(document.body).backgroundColor };
+            }));
+        }
+        assert.deepEqual(ordre.map((e) => e.id), ['fin', 'interrompre', 'relancer', ordre[3].id]);
+        for (const e of ordre.slice(0, 3)) {
+            assert.ok(e.outline !== 'none' && e.largeur >= 2, `${e.id} shows its focus`);
+            assert.ok(contraste(e.couleur, e.fond) >= 3, `${e.id}: its focus ring has ${contraste(e.couleur, e.fond).toFixed(2)}:1`);
+        }
+        await bureau.fermer();
+    });
+
+    test('the drawing keeps its contrast in light, dark and forced colours', async () => {
+        for (const [colorScheme, forcedColors] of [['light', 'none'], ['dark', 'none'], ['dark', 'active'], ['light', 'active']]) {
+            const page = await ouvrir({ colorScheme, forcedColors });
+            await repondre(page, '3'); // tete moves: highlighted text and links
+            await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t));
+            const mesures = await page.evaluate(() => {
+                const fond = getComputedStyle(document.querySelector('.liste')).backgroundColor;
+                const val = getComputedStyle(document.querySelector('#dessin rect.val')).fill;
+                const textes = [...document.querySelectorAll('#dessin text')].map((t) => ({
+                    quoi: t.textContent,
+                    couleur: getComputedStyle(t).fill,
+                    derriere: t.closest('.element') && !t.closest('.libere') ? val : fond,
+                }));
+                const traits = [...document.querySelectorAll('#dessin line, #dessin .element rect, #dessin .tete rect, #dessin .libere rect')]
+                    .map((l) => ({ quoi: l.getAttribute('class') ?? l.tagName, couleur: getComputedStyle(l).stroke }));
+                return { fond, textes, traits };
+            });
+            const nom = `${colorScheme}, forced colours ${forcedColors}`;
+            for (const t of mesures.textes) {
+                assert.ok(contraste(t.couleur, t.derriere) >= 4.5, `${nom}: text ${t.quoi} has ${contraste(t.couleur, t.derriere).toFixed(2)}:1`);
+            }
+            for (const t of mesures.traits) {
+                assert.ok(contraste(t.couleur, mesures.fond) >= 3, `${nom}: ${t.quoi} has ${contraste(t.couleur, mesures.fond).toFixed(2)}:1`);
+            }
+            await page.screenshot({ path: path.join(captures, `couleurs-${colorScheme}-${forcedColors}.png`), fullPage: true });
+            await page.fermer();
+        }
+    });
+
+    test('on a phone the lines stay whole, and the field and the drawing stay in view', async () => {
+        const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+        await page.locator('#journal').tap();
+        for (const valeur of ['1234', '-123', '7']) {
+            await repondre(page, valeur);
+        }
+        // Each line of the transcript is laid on as many rows as it has: one, but for the
+        // 80-column first line.
+        const rangees = await page.evaluate(() => {
+            const journal = document.getElementById('journal');
+            const hauteur = parseFloat(getComputedStyle(journal).lineHeight);
+            const texte = journal.textContent;
+            const resultat = [];
+            let debut = 0;
+            for (const ligne of texte.split('\n')) {
+                if (ligne.trim() !== '') {
+                    const range = document.createRange();
+                    const [noeud, decalage] = (() => {
+                        let reste = debut;
+                        const marcheur = document.createTreeWalker(journal, NodeFilter.SHOW_TEXT);
+                        for (let n = marcheur.nextNode(); n; n = marcheur.nextNode()) {
+                            if (reste <= n.length) {
+                                return [n, reste];
+                            }
+                            reste -= n.length;
+                        }
+                        return [null, 0];
+                    })();
+                    range.setStart(noeud, decalage);
+                    range.setEnd(noeud, Math.min(noeud.length, decalage + ligne.trimEnd().length));
+                    resultat.push({ ligne, rangees: Math.round(range.getBoundingClientRect().height / hauteur) });
+                }
+                debut += ligne.length + 1;
+            }
+            return { resultat, police: parseFloat(getComputedStyle(journal).fontSize) };
+        });
+        assert.ok(rangees.police >= 13, `the transcript's font is ${rangees.police} px`);
+        for (const { ligne, rangees: n } of rangees.resultat) {
+            if (!ligne.startsWith('Vouz allez')) {
+                assert.equal(n, 1, `"${ligne}" is laid on ${n} rows`);
+            }
+        }
+        await page.fermer();
+
+        // With the soft keyboard open: 390×470.
+        const basse = await ouvrir({ viewport: { width: 390, height: 470 }, hasTouch: true, isMobile: true });
+        await basse.locator('#journal').tap();
+        for (const valeur of ['5', '7', '9', '8']) {
+            await repondre(basse, valeur);
+            await basse.waitForTimeout(100);
+            const vue = await basse.evaluate(() => {
+                const dedans = (r) => r.top >= 0 && r.bottom <= innerHeight;
+                const champ = document.getElementById('reponse').getBoundingClientRect();
+                const dessin = document.getElementById('dessin').getBoundingClientRect();
+                const dessus = document.elementFromPoint(champ.left + 2, (champ.top + champ.bottom) / 2);
+                const lettres = [...document.querySelectorAll('#dessin text')].map((t) => t.getBoundingClientRect().height);
+                return { champ: dedans(champ) && dessus?.id === 'reponse', dessin: dedans(dessin), lettres: Math.min(...lettres) };
+            });
+            assert.ok(vue.champ, `after ${valeur}: the field is in view and not covered`);
+            assert.ok(vue.dessin, `after ${valeur}: the drawing is in view`);
+            // A text box is about 1.2 times its letters' size.
+            assert.ok(vue.lettres / 1.2 >= 10, `after ${valeur}: the drawing's letters are ${(vue.lettres / 1.2).toFixed(1)} px`);
+        }
+        await basse.screenshot({ path: path.join(captures, 'telephone-clavier.png') });
+
+        // The transcript scrolls back by a finger, and shows its end after the next answer.
+        const cdp = await basse.context().newCDPSession(basse);
+        const avant = await basse.locator('#journal').evaluate((j) => j.scrollTop);
+        const boite = await basse.locator('#journal').boundingBox();
+        const x = boite.x + boite.width / 2;
+        const point = (y) => [{ x, y, id: 1 }];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(boite.y + 20) });
+        for (let y = boite.y + 30; y < boite.y + boite.height - 5; y += 10) {
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(y) });
+        }
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const apres = await attendre(() => basse.locator('#journal').evaluate((j) => j.scrollTop), (t) => t < avant);
+        assert.ok(apres < avant, `the finger scrolled the transcript back (${avant} → ${apres})`);
+        await basse.locator('#reponse').focus();
+        await repondre(basse, '3');
+        await basse.waitForTimeout(100);
+        const fin = await basse.locator('#journal').evaluate((j) => j.scrollHeight - j.scrollTop - j.clientHeight);
+        assert.ok(fin < 2, 'the transcript shows its end after an answer');
+        await basse.fermer();
+    });
+
+    test('10,000 answers pasted with Ctrl+V leave the page responsive, and Ctrl-C stops them', async () => {
+        const page = await ouvrir();
+        await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+        await page.evaluate(() => {
+            window.longues = [];
+            new PerformanceObserver((liste) => {
+                for (const e of liste.getEntries()) {
+                    window.longues.push(e.duration);
+                }
+            }).observe({ type: 'longtask' });
+        });
+        await page.evaluate(() => navigator.clipboard.writeText('5\n'.repeat(10_000)));
+        await page.keyboard.press('Control+V');
+        // Ctrl-C while the answers are still being handled.
+        await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50, 5000);
+        const debut = Date.now();
+        await page.keyboard.press('Control+C');
+        await attendre(() => etat(page), (t) => /interrompu/.test(t), 5000);
+        const delai = Date.now() - debut;
+        const taille = (await transcript(page)).length;
+        await page.waitForTimeout(500);
+        assert.equal((await transcript(page)).length, taille, 'nothing more is answered after Ctrl-C');
+        assert.ok((await transcript(page)).endsWith('^C'));
+        assert.ok(delai < 1000, `Ctrl-C took ${delai} ms`);
+        const longues = await page.evaluate(() => window.longues);
+        assert.ok(Math.max(0, ...longues) < 200, `tasks of ${longues.map((d) => d.toFixed(0)).join(', ')} ms`);
+        const reponses = ((await transcript(page)).match(/n'existe/g) ?? []).length;
+        assert.ok(reponses < 10_000, `all ${reponses} answers were handled before Ctrl-C took effect`);
+        await page.fermer();
     });
 
     test('makes no request outside the site and logs no error', () => {

@@ -1,0 +1,85 @@
+// The native program on a real terminal, tmux's, to compare the page with, and what the page
+// tests share for reading screens.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+// Why tmux cannot show `programme` here; false when it can.
+export function sansTmux(programme) {
+    try {
+        execFileSync('tmux', ['-V']);
+    } catch {
+        return 'no tmux to show the native program on a real terminal';
+    }
+    return fs.existsSync(programme) ? false : `no native program at ${programme}`;
+}
+
+// Lines as a console shows them, without the blanks at the end of lines and screens.
+export function nettoyer(lignes) {
+    const propres = lignes.map((ligne) => ligne.replace(/\u00a0/g, ' ').trimEnd());
+    while (propres.length > 0 && propres.at(-1) === '') {
+        propres.pop();
+    }
+    return propres;
+}
+
+// Waits until `lire` gives what `attendu` accepts, for at most 10 s; returns the last reading.
+export async function attendre(lire, attendu, limiteMs = 10_000) {
+    const limite = Date.now() + limiteMs;
+    let lu = await lire();
+    while (!attendu(lu) && Date.now() < limite) {
+        await new Promise((r) => setTimeout(r, 50));
+        lu = await lire();
+    }
+    return lu;
+}
+
+// The native program on a terminal of tmux's, 80 columns wide. Each one has a server and a
+// socket folder of its own, so that runs at the same time do not meet.
+export class Natif {
+    constructor(programme) {
+        this.dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'suppression-tmux-'));
+        this.socket = path.join(this.dossier, 'socket');
+        this.tmux('new-session', '-d', '-s', 'p', '-x', '80', '-y', '24', programme);
+        this.tmux('set-option', '-t', 'p', 'remain-on-exit', 'on');
+    }
+    tmux(...mots) {
+        return execFileSync('tmux', ['-S', this.socket, '-f', '/dev/null', ...mots], { encoding: 'utf8' });
+    }
+    // Every line of the terminal, those scrolled off the top included, each wrapped line
+    // joined again. Once the program has ended, tmux notes it in a line of its own, left out.
+    ecran() {
+        const lignes = this.tmux('capture-pane', '-p', '-J', '-t', 'p', '-S', '-', '-E', '-').split('\n');
+        return nettoyer(lignes.filter((ligne) => !ligne.startsWith('Pane is dead')));
+    }
+    taper(touche) {
+        const noms = { Enter: 'Enter', Backspace: 'BSpace', 'Control+U': 'C-u', 'Control+D': 'C-d', 'Control+C': 'C-c' };
+        if (noms[touche]) {
+            this.tmux('send-keys', '-t', 'p', noms[touche]);
+        } else {
+            this.tmux('send-keys', '-t', 'p', '-l', touche);
+        }
+    }
+    fermer() {
+        try {
+            this.tmux('kill-server');
+        } catch {
+            // already gone
+        }
+        fs.rmSync(this.dossier, { recursive: true, force: true });
+    }
+}
+
+// Waits until the native terminal has shown what `touches` made (its screen has changed, then
+// stayed the same for 200 ms, and `fini` accepts it).
+export async function apresLesTouches(natif, avant, fini = () => true) {
+    let vu = avant;
+    await attendre(async () => {
+        const precedent = vu;
+        await new Promise((r) => setTimeout(r, 200));
+        vu = natif.ecran().join('\n');
+        return vu !== avant && vu === precedent && fini(vu.split('\n'));
+    }, (stable) => stable);
+    return natif.ecran();
+}
