@@ -1,48 +1,79 @@
-// The web build's figures: the size of the program's .js and .wasm, raw and gzipped (the
-// terminal's files apart), and the time from loading the page to the first prompt on its
-// screen in headless Chromium, best of five.
+// The web build's figures: the size of the program's .js and .wasm, raw and gzipped; the
+// whole page's first load, every file that it loads counted, raw and gzipped one by one as a
+// static host serves them; and the time from loading the page to the first prompt on screen
+// in each engine that can be driven here, best of five.
 //   node bench/web.mjs [build-web/site]
+// The last line gives the first load, gzipped, in bytes, for CI to check.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
+import { MOTEURS, demarrer, sansMoteur } from '../web/outils/moteurs.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
 
+const taille = (octets) => [octets.length, zlib.gzipSync(octets, { level: 9 }).length];
+const nombre = (n) => n.toLocaleString('en');
+
 const lignes = [];
-let ensemble = 0;
+let programme = 0;
 for (const nom of ['suppression.js', 'suppression.wasm']) {
-    const octets = fs.readFileSync(path.join(site, nom));
-    const compresse = zlib.gzipSync(octets, { level: 9 }).length;
-    ensemble += compresse;
-    lignes.push(`| ${nom}, bytes | ${octets.length.toLocaleString('en')} | ${compresse.toLocaleString('en')} |`);
+    const [brut, compresse] = taille(fs.readFileSync(path.join(site, nom)));
+    programme += compresse;
+    lignes.push(`| ${nom}, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
 }
+lignes.push(`| the program's .js and .wasm together, bytes | | ${nombre(programme)} |`);
 
 const serveur = await servir(site);
-const navigateur = await lancerNavigateur();
-const durees = [];
 try {
-    for (let essai = 0; essai < 5; essai++) {
-        const page = await navigateur.newPage({ viewport: { width: 1280, height: 800 } });
-        const debut = performance.now();
-        await page.goto(serveur.adresse);
-        await page.waitForFunction(
-            () => document.querySelector('.xterm-rows')?.textContent.includes('Quel element vous voulez supprimer'),
-            null,
-            { polling: 'raf' },
-        );
-        durees.push(performance.now() - debut);
-        await page.close();
-    }
-} finally {
+    // Every file that the page asks for until its first prompt is on screen.
+    const navigateur = await lancerNavigateur();
+    const page = await navigateur.newPage();
+    const demandes = new Set();
+    page.on('request', (requete) => demandes.add(new URL(requete.url()).pathname));
+    await page.goto(serveur.adresse);
+    await page.waitForFunction(() => document.getElementById('journal')?.textContent.includes('Quel element vous voulez supprimer'));
     await navigateur.close();
+    let [brut, compresse] = [0, 0];
+    for (const chemin of demandes) {
+        const [b, c] = taille(fs.readFileSync(path.join(site, chemin === '/' ? 'index.html' : chemin)));
+        brut += b;
+        compresse += c;
+    }
+    lignes.push(`| the whole page's first load, ${demandes.size} files, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
+
+    const temps = [];
+    for (const nom of MOTEURS) {
+        const raison = sansMoteur(nom);
+        if (raison) {
+            temps.push(`| first prompt on screen in ${nom}, best of 5 | not measured: ${raison} | |`);
+            continue;
+        }
+        const moteur = await demarrer(nom);
+        try {
+            const onglet = await moteur.ouvrir('about:blank');
+            const durees = [];
+            for (let essai = 0; essai < 5; essai++) {
+                const debut = performance.now();
+                await onglet.aller(serveur.adresse);
+                while (!(await onglet.evaluer("document.getElementById('journal').textContent.includes('Quel element vous voulez supprimer')"))) {
+                    await new Promise((r) => setTimeout(r, 5));
+                }
+                durees.push(performance.now() - debut);
+                await onglet.aller('about:blank');
+            }
+            await onglet.fermer();
+            temps.push(`| first prompt on screen in ${nom}, best of 5 | ${Math.min(...durees).toFixed(0)} ms | |`);
+        } finally {
+            await moteur.fermer();
+        }
+    }
+    console.log('| measure | raw | gzipped |');
+    console.log('|---|---:|---:|');
+    console.log([...lignes, ...temps].join('\n'));
+    console.log(`\nfirst load gzipped: ${compresse}`);
+} finally {
     await serveur.fermer();
 }
-
-console.log('| measure | raw | gzipped |');
-console.log('|---|---:|---:|');
-console.log(lignes.join('\n'));
-console.log(`| the program's .js and .wasm together, gzipped | | ${ensemble.toLocaleString('en')} |`);
-console.log(`\nfrom loading the page to the first prompt on screen, best of 5: ${Math.min(...durees).toFixed(0)} ms`);

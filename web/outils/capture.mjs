@@ -11,10 +11,10 @@ const image = path.resolve(racine, process.argv[3] ?? 'docs/page.png');
 const serveur = await servir(site);
 const navigateur = await lancerNavigateur();
 try {
-    const page = await navigateur.newPage({ viewport: { width: 1280, height: 660 } });
+    const page = await navigateur.newPage({ viewport: { width: 1280, height: 720 } });
     await page.goto(serveur.adresse);
-    const ecran = () => page.locator('.xterm-rows').textContent();
-    await page.waitForFunction(() => document.querySelector('.xterm-rows')?.textContent.includes('supprimer'));
+    const ecran = () => page.locator('#journal').textContent();
+    await page.waitForFunction(() => document.getElementById('journal').textContent.includes('supprimer'));
     for (const valeur of ['5', '7']) {
         await page.keyboard.type(valeur);
         await page.keyboard.press('Enter');
