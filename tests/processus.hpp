@@ -97,8 +97,7 @@ struct SurTerminal {
 // Why this platform has no pseudo-terminal to offer; empty when it has one.
 std::string empechementTerminal();
 
-// Starts `programme` on a new pseudo-terminal, standard error included.
-Terminal lancerSurTerminal(const std::string& programme);
+// Starts the command on a new pseudo-terminal.
 Terminal lancerSurTerminal(const SurTerminal& demande);
 
 // Appends to `ecran` what the terminal shows within `attente`. Returns false once the program

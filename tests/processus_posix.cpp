@@ -406,11 +406,6 @@ std::string empechementTerminal()
     return {};
 }
 
-Terminal lancerSurTerminal(const std::string& programme)
-{
-    return lancerSurTerminal(SurTerminal{.commande = {programme}});
-}
-
 Terminal lancerSurTerminal(const SurTerminal& demande)
 {
     std::vector<std::string> mots = demande.commande;

@@ -210,11 +210,6 @@ std::string empechementTerminal()
     return "Windows has no POSIX pseudo-terminal (forkpty) with its terminal driver";
 }
 
-Terminal lancerSurTerminal(const std::string& /*programme*/)
-{
-    throw std::logic_error(empechementTerminal());
-}
-
 Terminal lancerSurTerminal(const SurTerminal& /*demande*/)
 {
     throw std::logic_error(empechementTerminal());
