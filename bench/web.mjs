@@ -1,18 +1,20 @@
 // The web build's figures: the size of the program's .js and .wasm, raw and gzipped; the
 // whole page's first load, every file that it loads counted, raw and gzipped one by one as a
 // static host serves them; and the time from loading the page to the first prompt on screen
-// in each engine that can be driven here, best of five.
-//   node bench/web.mjs [build-web/site]
-// The last line gives the first load, gzipped, in bytes, for CI to check.
+// in each engine that can be driven here, best of five; and the same for the page in one file,
+// suppression.html, opened from file://.
+//   node bench/web.mjs [build-web/site] [build-web/suppression.html]
+// The last two lines give the first load and the single file, gzipped, in bytes, for CI.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../web/outils/moteurs.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
+const unique = path.resolve(racine, process.argv[3] ?? 'build-web/suppression.html');
 
 const taille = (octets) => [octets.length, zlib.gzipSync(octets, { level: 9 }).length];
 const nombre = (n) => n.toLocaleString('en');
@@ -44,6 +46,24 @@ try {
     }
     lignes.push(`| the whole page's first load, ${demandes.size} files, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
 
+    const [uniqueBrut, uniqueCompresse] = taille(fs.readFileSync(unique));
+    lignes.push(`| suppression.html, the page in one file, bytes | ${nombre(uniqueBrut)} | ${nombre(uniqueCompresse)} |`);
+
+    // From the start of the load to the first prompt on screen, best of five, in a tab that
+    // has loaded a blank page first.
+    const premiereInvite = async (onglet, adresse) => {
+        const durees = [];
+        for (let essai = 0; essai < 5; essai++) {
+            const debut = performance.now();
+            await onglet.aller(adresse);
+            while (!(await onglet.evaluer("document.getElementById('journal').textContent.includes('Quel element vous voulez supprimer')"))) {
+                await new Promise((r) => setTimeout(r, 5));
+            }
+            durees.push(performance.now() - debut);
+            await onglet.aller('about:blank');
+        }
+        return `${Math.min(...durees).toFixed(0)} ms`;
+    };
     const temps = [];
     for (const nom of MOTEURS) {
         const raison = sansMoteur(nom);
@@ -54,18 +74,9 @@ try {
         const moteur = await demarrer(nom);
         try {
             const onglet = await moteur.ouvrir('about:blank');
-            const durees = [];
-            for (let essai = 0; essai < 5; essai++) {
-                const debut = performance.now();
-                await onglet.aller(serveur.adresse);
-                while (!(await onglet.evaluer("document.getElementById('journal').textContent.includes('Quel element vous voulez supprimer')"))) {
-                    await new Promise((r) => setTimeout(r, 5));
-                }
-                durees.push(performance.now() - debut);
-                await onglet.aller('about:blank');
-            }
+            temps.push(`| first prompt on screen in ${nom}, best of 5 | ${await premiereInvite(onglet, serveur.adresse)} | |`);
+            temps.push(`| first prompt of suppression.html from file:// in ${nom}, best of 5 | ${await premiereInvite(onglet, pathToFileURL(unique).href)} | |`);
             await onglet.fermer();
-            temps.push(`| first prompt on screen in ${nom}, best of 5 | ${Math.min(...durees).toFixed(0)} ms | |`);
         } finally {
             await moteur.fermer();
         }
@@ -74,6 +85,7 @@ try {
     console.log('|---|---:|---:|');
     console.log([...lignes, ...temps].join('\n'));
     console.log(`\nfirst load gzipped: ${compresse}`);
+    console.log(`single file gzipped: ${uniqueCompresse}`);
 } finally {
     await serveur.fermer();
 }

@@ -3,7 +3,9 @@
 # (see packaging.cmake), under umask 022 where the host has umasks, since cpack gives the
 # files it writes itself the modes that the umask leaves:
 #   cmake -DGENERATEUR=DEB|ZIP -P empaqueter.cmake     in a build folder: cpack -G ...
-#   cmake -DGENERATEUR=SITE -DSITE=dir -DNOM=file.zip -P empaqueter.cmake
+#   cmake -DGENERATEUR=SITE -DSITE=dir -DNOM=file.zip [-DAUSSI=files] -P empaqueter.cmake
+# AUSSI names files of the build folder that go out as they are, beside the package, and
+# whose sums are written too.
 # The times written come from cpack-options.cmake, which cpack reads itself, and which this
 # script includes for the site's zip.
 cmake_minimum_required(VERSION 3.25)
@@ -30,7 +32,7 @@ if(GENERATEUR STREQUAL "SITE")
                 -- ${entrees}
         WORKING_DIRECTORY "${parent}"
         COMMAND_ERROR_IS_FATAL ANY)
-    set(paquets "${NOM}")
+    set(paquets "${NOM}" ${AUSSI})
 else()
     execute_process(COMMAND "${CMAKE_CPACK_COMMAND}" -G "${GENERATEUR}"
         COMMAND_ERROR_IS_FATAL ANY)

@@ -38,8 +38,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Each build has the one package of its platform, and the target that makes it.
 if(EMSCRIPTEN)
     set(paquet_cible package-site)
+    # The single page, suppression.html, goes out beside the zip, and into its SHA256SUMS.
     set(paquet_options -DGENERATEUR=SITE -DSITE=${CMAKE_BINARY_DIR}/site
-                -DNOM=suppression-${PROJECT_VERSION}-web.zip)
+                -DNOM=suppression-${PROJECT_VERSION}-web.zip -DAUSSI=suppression.html)
 elseif(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(paquet_cible package-zip)
@@ -65,3 +66,6 @@ add_custom_target(${paquet_cible}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     VERBATIM)
 add_dependencies(${paquet_cible} suppression)
+if(EMSCRIPTEN)
+    add_dependencies(${paquet_cible} fichier-unique)
+endif()

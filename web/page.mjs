@@ -1,6 +1,7 @@
 // The page: the program in its console, and beside it the drawing of its list, which follows
 // what the program prints. Each run is a fresh instance of the program, from the start.
 import creerSuppression from './suppression.js';
+import { code } from './code.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
 import { creerLecteur, retrait } from './evenements.mjs';
@@ -149,6 +150,7 @@ async function lancer() {
         interrompre = () => resoudre('interrompu');
     });
     const fin = executer(creerSuppression, {
+        wasmBinary: code,
         lire: (taille) => console_.lire(taille),
         ecrire: (fd, octets) => {
             console_.ecrire(octets);
