@@ -144,6 +144,37 @@ function libere(x, y, valeur) {
     return g;
 }
 
+// The pointer p of the search, on the element of index `indice`, or null: below the element
+// in a row, on its right in a column. The drawing grows to hold it.
+function dessinerPointeur(p, indice, vertical) {
+    const g = noeud('g', { class: 'pointeur', 'data-sur': indice === null ? 'null' : String(p.elements[indice].v) });
+    if (indice === null) {
+        const x = vertical ? p.largeur - 90 : p.elements.at(-1).x + 60;
+        const y = vertical ? p.hauteur - 20 : p.elements.at(-1).y + HAUTEUR + 45;
+        g.append(noeud('text', { x, y, 'text-anchor': 'middle' }, 'p = null'));
+    } else {
+        const e = p.elements[indice];
+        const haut = e.y;
+        if (vertical) {
+            const x = e.x + LARGEUR + 50;
+            g.append(
+                noeud('rect', { x, y: haut + 10, width: 30, height: 30, rx: 4 }),
+                noeud('text', { x: x + 15, y: haut + 31, 'text-anchor': 'middle' }, 'p'),
+                fleche(x, haut + 25, e.x + LARGEUR + 2, haut + 25, true),
+            );
+        } else {
+            const milieu = e.x + LARGEUR / 2;
+            const bas = e.y + HAUTEUR;
+            g.append(
+                noeud('rect', { x: milieu - 15, y: bas + 30, width: 30, height: 30, rx: 4 }),
+                noeud('text', { x: milieu, y: bas + 51, 'text-anchor': 'middle' }, 'p'),
+                fleche(milieu, bas + 30, milieu, bas + 2, true),
+            );
+        }
+    }
+    return g;
+}
+
 // Where everything goes: the box of tete, each element's corner, and the links as segments.
 function plan(valeurs, vertical) {
     const n = valeurs.length;
@@ -193,8 +224,12 @@ function plan(valeurs, vertical) {
 
 export function creerDessin(svg) {
     return {
-        montrer(valeurs, { retire, indice, position, vertical = false, compact = false } = {}) {
+        montrer(valeurs, { retire, indice, position, vertical = false, compact = false, pointeur, reecrits } = {}) {
             const p = compact ? planCompact(valeurs) : plan(valeurs, vertical);
+            if (pointeur !== undefined) {
+                p.largeur += vertical ? 90 : 0;
+                p.hauteur += vertical ? 0 : 70;
+            }
             const vif = {
                 // tete moves when the first element goes, and so does its arrow.
                 tete: position === 'seul' || position === 'premier',
@@ -202,13 +237,32 @@ export function creerDessin(svg) {
                 apresDernier: position === 'dernier',
                 // An inner removal rewrites the two links between the neighbours it joins.
                 voisins: position === 'interieur' ? indice : -1,
+                suivants: new Set(),
+                precedents: new Set(),
             };
+            // The links of the list as it is, named one by one (a step of the removal).
+            const n = valeurs.length;
+            for (const r of reecrits ?? []) {
+                if (r.lien === 'tete') {
+                    vif.tete = true;
+                } else if (r.lien === 'precedent') {
+                    if (r.de === 0) {
+                        vif.avantPremier = true;
+                    } else {
+                        vif.precedents.add(r.de - 1);
+                    }
+                } else if (r.de === n - 1) {
+                    vif.apresDernier = true;
+                } else {
+                    vif.suivants.add(r.de);
+                }
+            }
             svg.replaceChildren();
             // A margin on every side, for the strokes of what touches the edge.
             svg.setAttribute('viewBox', `-4 -4 ${p.largeur + 8} ${p.hauteur + 8}`);
             // Never drawn larger than a quarter above its own size.
             svg.style.maxWidth = `${Math.round(p.largeur * 1.25)}px`;
-            svg.setAttribute('class', compact ? 'compact' : '');
+            svg.classList.toggle('compact', compact);
             svg.setAttribute('role', 'img');
             svg.setAttribute('aria-label', texteDeListe(valeurs));
             const defs = noeud('defs');
@@ -229,12 +283,15 @@ export function creerDessin(svg) {
             }
             if (valeurs.length > 0) {
                 svg.append(fleche(...p.avantPremier, vif.avantPremier));
-                p.suivants.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1)));
-                p.precedents.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1)));
+                p.suivants.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1 || vif.suivants.has(i))));
+                p.precedents.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1 || vif.precedents.has(i))));
                 svg.append(fleche(...p.apresDernier, vif.apresDernier));
             }
             if (retire !== undefined) {
                 svg.append((compact ? libereCompact : libere)(p.libre.x, p.libre.y, retire));
+            }
+            if (pointeur !== undefined) {
+                svg.append(dessinerPointeur(p, pointeur, vertical && !compact));
             }
         },
     };

@@ -5,7 +5,10 @@ import { code } from './code.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
 import { creerLecteur, retrait } from './evenements.mjs';
+import { rejouer } from './pas.mjs';
 import { executer } from './programme.mjs';
+import { lireSource } from './source.mjs';
+import { creerVuePas } from './vue-pas.mjs';
 
 const journal = document.getElementById('journal');
 const champ = document.getElementById('reponse');
@@ -90,6 +93,33 @@ new ResizeObserver((entrees) => {
 }).observe(svg.parentElement);
 bas.addEventListener('change', redessiner);
 
+const vuePas = creerVuePas({
+    section: document.getElementById('vue-pas'),
+    liste: document.getElementById('pas'),
+    texte: document.getElementById('pas-texte'),
+    lien: document.getElementById('pas-lien'),
+    source: document.getElementById('source'),
+    dessin: document.getElementById('dessin-pas'),
+    etat: document.getElementById('pas-etat'),
+    boutons: {
+        precedent: document.getElementById('pas-precedent'),
+        suivant: document.getElementById('pas-suivant'),
+        tout: document.getElementById('pas-tout'),
+    },
+    lireSource,
+});
+
+// The steps of the removal that the program just made, replayed by its rule on the list it
+// last showed, and shown only where they lead where the program's output says.
+function montrerLesPas(avant, reponse, apres) {
+    const rejeu = rejouer(avant, reponse.valeur);
+    if (rejeu.trouve === (reponse.type === 'reussie') && rejeu.apres.join() === apres.join()) {
+        vuePas.charger(avant, reponse.valeur, rejeu);
+    } else {
+        vuePas.impossible(reponse.valeur);
+    }
+}
+
 const POSITIONS = {
     seul: 'c’était le seul élément : tete devient null.',
     premier: 'c’était le premier élément : tete passe au suivant, dont precedent devient null.',
@@ -119,6 +149,9 @@ function suivreLaSortie() {
         } else {
             legende.textContent = 'La liste que le programme vient de construire.';
         }
+        if (reponse !== null && liste !== null) {
+            montrerLesPas(liste, reponse, valeurs);
+        }
         dernier = { valeurs, options };
         redessiner();
         liste = valeurs;
@@ -140,6 +173,7 @@ async function lancer() {
     termine = false;
     fermeture = false;
     legende.textContent = '';
+    vuePas.vider();
     dernier = { valeurs: [], options: {} };
     redessiner();
     const lecteur = suivreLaSortie();

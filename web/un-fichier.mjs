@@ -5,8 +5,8 @@
 //   node web/un-fichier.mjs build-web/site build-web/suppression.html
 //
 // The page's modules and the program's are bundled by esbuild into one inline module, the
-// .wasm embedded in it as bytes and handed to the runner (code.mjs), the style sheet and the
-// icon inlined. Its Content-Security-Policy allows only what it holds: the SHA-256 of its
+// .wasm embedded in it as bytes and handed to the runner (code.mjs), the source that the step
+// view shows as text (source.mjs), the style sheet and the icon inlined. Its Content-Security-Policy allows only what it holds: the SHA-256 of its
 // script and of its style, computed here, 'wasm-unsafe-eval' for the program's code, and
 // data: images for the icon. The same sources give the same bytes, whoever builds them.
 import crypto from 'node:crypto';
@@ -32,7 +32,7 @@ const { outputFiles } = await esbuild.build({
     legalComments: 'none',
     charset: 'utf8',
     write: false,
-    loader: { '.wasm': 'binary' },
+    loader: { '.wasm': 'binary', '.cpp': 'text' },
     plugins: [
         {
             name: 'code',
@@ -40,6 +40,13 @@ const { outputFiles } = await esbuild.build({
                 constructeur.onResolve({ filter: /(^|\/)code\.mjs$/ }, () => ({ path: 'code', namespace: 'code' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'code' }, () => ({
                     contents: "import octets from './suppression.wasm'; export const code = octets;",
+                    resolveDir: site,
+                    loader: 'js',
+                }));
+                // The step view's source, as text in the page instead of a file beside it.
+                constructeur.onResolve({ filter: /(^|\/)source\.mjs$/ }, () => ({ path: 'source', namespace: 'source' }));
+                constructeur.onLoad({ filter: /.*/, namespace: 'source' }, () => ({
+                    contents: "import texte from './list.cpp'; export const lireSource = () => Promise.resolve(texte);",
                     resolveDir: site,
                     loader: 'js',
                 }));

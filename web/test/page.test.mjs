@@ -637,6 +637,87 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await page.fermer();
     });
 
+    // The seven cases of the step view, over two runs: the steps that it gives, as data-pas.
+    const CAS_DES_PAS = [
+        ['1', ['visite 3', 'egal 3 1 non', 'visite 7', 'superieur 7 1 oui']],
+        ['5', ['visite 3', 'egal 3 5 non', 'visite 7', 'superieur 7 5 oui']],
+        ['9', ['visite 3', 'egal 3 9 non', 'visite 7', 'superieur 7 9 non', 'egal 7 9 non', 'visite 8', 'superieur 8 9 non', 'egal 8 9 non', 'fin-de-liste']],
+        ['7', ['visite 3', 'egal 3 7 non', 'visite 7', 'superieur 7 7 non', 'egal 7 7 oui', 'lien 8.precedent 7 3', 'lien 3.suivant 7 8', 'libere 7']],
+        ['3', ['visite 3', 'egal 3 3 oui', 'lien 8.precedent 3 null', 'tete 3 8', 'libere 3']],
+        ['8', ['visite 8', 'egal 8 8 oui', 'tete 8 null', 'libere 8']],
+        [null, []], // Relancer: the list 3, 7, 8 again
+        ['8', ['visite 3', 'egal 3 8 non', 'visite 7', 'superieur 7 8 non', 'egal 7 8 non', 'visite 8', 'superieur 8 8 non', 'egal 8 8 oui', 'lien 7.suivant 8 null', 'libere 8']],
+    ];
+    // What p holds at a step, and the code of the line that makes it.
+    const pointeDe = (forme, retire) => {
+        const [genre, v] = forme.split(' ');
+        if (genre === 'fin-de-liste') {
+            return 'null';
+        }
+        if (genre === 'libere') {
+            return undefined;
+        }
+        return ['visite', 'egal', 'superieur'].includes(genre) ? v : retire;
+    };
+    const CODE = {
+        visite: /element\* p = \*tete;|p = p->suivant;/,
+        egal: /if \(p->val == x\)/,
+        superieur: /p->val > x/,
+        'fin-de-liste': /p == nullptr/,
+        tete: /\*tete = p->suivant;/,
+        libere: /std::free\(p\);/,
+    };
+    const codeDe = (forme) => (forme.startsWith('lien') ? (forme.includes('.precedent') ? /p->suivant->precedent = p->precedent;/ : /p->precedent->suivant = p->suivant;/) : CODE[forme.split(' ')[0]]);
+
+    test('the step view plays each removal, step by step, both ways, with its line of code', async () => {
+        const page = await ouvrir({ viewport: { width: 1280, height: 1100 } });
+        const vue = () => page.evaluate(() => ({
+            pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
+            courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
+            p: document.querySelector('#dessin-pas .pointeur')?.dataset.sur,
+            ligne: document.querySelector('#source .courante')?.textContent ?? null,
+            texte: document.getElementById('pas-texte').textContent,
+        }));
+        for (const [valeur, attendus] of CAS_DES_PAS) {
+            if (valeur === null) {
+                await page.getByRole('button', { name: 'Relancer' }).click();
+                await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
+                continue;
+            }
+            await repondre(page, valeur);
+            const depart = await attendre(vue, (v) => v.pas.join() === attendus.join());
+            assert.deepEqual(depart.pas, attendus, `the steps of ${valeur}`);
+            // It starts on the state before the answer.
+            assert.equal(depart.courant, -1);
+            assert.equal(depart.p, undefined);
+            for (let k = 0; k < attendus.length; k++) {
+                await page.getByRole('button', { name: 'Pas suivant' }).click();
+                const v = await attendre(vue, (x) => x.courant === k && x.ligne !== null);
+                assert.equal(v.courant, k, `${valeur}, step ${k}`);
+                assert.equal(v.p, pointeDe(attendus[k], valeur), `${valeur}: p at ${attendus[k]}`);
+                assert.match(v.ligne, codeDe(attendus[k]), `${valeur}: the line of ${attendus[k]}`);
+                assert.ok(v.texte.length > 0);
+            }
+            for (let k = attendus.length - 2; k >= -1; k--) {
+                await page.getByRole('button', { name: 'Pas précédent' }).click();
+                assert.equal((await attendre(vue, (x) => x.courant === k)).courant, k, `${valeur}, back to step ${k}`);
+            }
+            // The arrow keys, while the steps have the focus.
+            await page.locator('#pas').focus();
+            await page.keyboard.press('ArrowRight');
+            await page.keyboard.press('ArrowRight');
+            assert.equal((await attendre(vue, (x) => x.courant === 1)).courant, 1);
+            await page.keyboard.press('ArrowLeft');
+            assert.equal((await attendre(vue, (x) => x.courant === 0)).courant, 0);
+            await page.locator('#reponse').focus();
+            if (valeur === '7') {
+                await page.locator('#vue-pas').screenshot({ path: path.join(captures, 'pas-7.png') });
+            }
+        }
+        assert.match(await page.getByRole('region', { name: 'Pas à pas de la dernière réponse' }).textContent(), /Pas suivant/);
+        await page.fermer();
+    });
+
     test('makes no request outside the site and logs no error', () => {
         assert.deepEqual(horsDuSite, []);
         assert.deepEqual(erreurs, []);

@@ -1,0 +1,81 @@
+// The steps of one removal, replayed by the rule of supprimerElement (src/list.cpp) on the
+// list as the program last showed it:
+//   1. p at tete;
+//   2. the head compared for equality only;
+//   3. each step along suivant: the early stop tested first (a value greater than x), then
+//      equality;
+//   4. the stop: found, a greater value, or the end of the list;
+//   5. for a removal, each link rewritten in the order of detacher (precedent of the next,
+//      suivant of the one before, tete), then free(p).
+//
+//   const { pas, trouve, apres } = rejouer([3, 7, 8], 7);
+//   pas[i] = { forme: 'visite 3', indice, ... }   // forme: the step's machine-readable form
+//
+// The forms, with values or null for A and B:
+//   visite V              p is now on the element holding V
+//   egal V X oui|non      the equality test of V with the value sought X
+//   superieur V X oui|non the early-stop test, V > X
+//   fin-de-liste          p became null
+//   lien E.precedent A B  the precedent of the element holding E, rewritten from A to B
+//   lien E.suivant A B    the same for its suivant
+//   tete A B              the head, rewritten from A to B
+//   libere V              the block holding V is released
+// Each step also carries `p` (the index p holds, or null), `reecrits` (the links rewritten so
+// far, as in dessin.mjs), `code` (what the line that makes it holds, to find it in the
+// source) and `texte`, its sentence in French.
+
+const nom = (valeur) => (valeur === undefined ? 'null' : String(valeur));
+
+export function rejouer(valeurs, x) {
+    const pas = [];
+    const ajouter = (forme, p, code, texte, plus = {}) => pas.push({ forme, p, code, texte, reecrits: [], ...plus });
+    let p = 0;
+    if (valeurs.length === 0) {
+        return { pas, trouve: false, apres: [] };
+    }
+    ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete : il est sur ${valeurs[0]}.`);
+    for (;;) {
+        const v = valeurs[p];
+        const egal = v === x;
+        ajouter(`egal ${v} ${x} ${egal ? 'oui' : 'non'}`, p, 'if (p->val == x)',
+            egal ? `${v} = ${x} : trouvé.` : `${v} ≠ ${x} : on passe au suivant.`);
+        if (egal) {
+            break;
+        }
+        p += 1;
+        if (p === valeurs.length) {
+            ajouter('fin-de-liste', null, 'p == nullptr', `p devient null : fin de la liste, ${x} n’y est pas.`);
+            return { pas, trouve: false, apres: valeurs.slice() };
+        }
+        const w = valeurs[p];
+        ajouter(`visite ${w}`, p, 'p = p->suivant;', `p avance sur ${w}.`);
+        const plusGrand = w > x;
+        ajouter(`superieur ${w} ${x} ${plusGrand ? 'oui' : 'non'}`, p, 'p->val > x',
+            plusGrand ? `${w} > ${x} : on s’arrête, ${x} n’y est pas.` : `${w} n’est pas > ${x} : on continue.`);
+        if (plusGrand) {
+            return { pas, trouve: false, apres: valeurs.slice() };
+        }
+    }
+    // detacher: the links of p alone decide what is rewritten, in this order.
+    const avant = valeurs[p - 1];
+    const apres = valeurs[p + 1];
+    const v = valeurs[p];
+    const reecrits = [];
+    if (p + 1 < valeurs.length) {
+        reecrits.push({ lien: 'precedent', de: p + 1 });
+        ajouter(`lien ${apres}.precedent ${v} ${nom(avant)}`, p, 'p->suivant->precedent = p->precedent;',
+            `precedent de ${apres} : ${v} devient ${nom(avant)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(avant), champ: `${apres}.precedent` });
+    }
+    if (p > 0) {
+        reecrits.push({ lien: 'suivant', de: p - 1 });
+        ajouter(`lien ${avant}.suivant ${v} ${nom(apres)}`, p, 'p->precedent->suivant = p->suivant;',
+            `suivant de ${avant} : ${v} devient ${nom(apres)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: `${avant}.suivant` });
+    } else {
+        reecrits.push({ lien: 'tete' });
+        ajouter(`tete ${v} ${nom(apres)}`, p, '*tete = p->suivant;',
+            `tete : ${v} devient ${nom(apres)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: 'tete' });
+    }
+    const reste = valeurs.slice(0, p).concat(valeurs.slice(p + 1));
+    ajouter(`libere ${v}`, null, 'std::free(p);', `free(p) : le bloc de ${v} est rendu.`, { reecrits: reecrits.slice(), libere: true });
+    return { pas, trouve: true, apres: reste, indice: p };
+}

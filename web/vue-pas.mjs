@@ -1,0 +1,176 @@
+// The step view: the removal that the program just made, played one step at a time, from the
+// state before the answer. Each step shows the drawing with p on the element it holds, the
+// comparison or the link just rewritten, and the line of src/list.cpp that does it; its
+// sentence is read by screen readers as the step changes.
+//
+//   const vue = creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons });
+//   vue.charger(avant, x, rejeu);   // after an answer: the list before it, x, rejouer()'s result
+//   vue.impossible(x);              // the replay disagrees with what the program printed
+//
+// The steps are the items of an ordered list, the current one aria-current="step", each with
+// its machine-readable form in data-pas. Pas suivant, Pas précédent, Tout jouer, and the arrow
+// keys while the view has the focus, move between them.
+import { creerDessin } from './dessin.mjs';
+
+const TOUT_JOUER_MS = 700;
+
+export function creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons, lireSource }) {
+    const trace = creerDessin(dessin);
+    let donnees = null; // { avant, x, rejeu }
+    let courant = -1; // -1: the state before the answer
+    let lignes = [];
+    let prevu = false;
+    let minuterie = null;
+
+    lireSource().then((code) => {
+        lignes = code.split('\n');
+        source.replaceChildren(...lignes.map((ligne, i) => {
+            const element = document.createElement('span');
+            element.className = 'ligne';
+            element.dataset.ligne = String(i + 1);
+            element.textContent = `${String(i + 1).padStart(2, ' ')}  ${ligne}\n`;
+            return element;
+        }));
+        montrer();
+    }, () => {
+        source.textContent = 'Le code de src/list.cpp n’a pas pu être lu.';
+    });
+
+    // The line of the source that makes a step: the first that holds its code, from the
+    // function that the step belongs to.
+    const ligneDe = (pas) => {
+        const debut = lignes.findIndex((l) => l.startsWith(pas.forme.startsWith('lien') || pas.forme.startsWith('tete') ? 'void detacher' : 'void supprimerElement'));
+        const i = lignes.findIndex((l, n) => n > debut && l.includes(pas.code));
+        return i < 0 ? null : i + 1;
+    };
+
+    const dessiner = () => {
+        prevu = false;
+        if (donnees === null) {
+            return;
+        }
+        const { avant, rejeu } = donnees;
+        const pas = rejeu.pas[courant];
+        for (const [i, item] of [...liste.children].entries()) {
+            if (i === courant) {
+                item.setAttribute('aria-current', 'step');
+            } else {
+                item.removeAttribute('aria-current');
+            }
+        }
+        if (pas === undefined) {
+            trace.montrer(avant);
+            texte.textContent = `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.`;
+            lien.replaceChildren();
+        } else if (pas.libere) {
+            trace.montrer(rejeu.apres, { retire: donnees.x, reecrits: [] });
+            texte.textContent = pas.texte;
+            lien.replaceChildren();
+        } else {
+            trace.montrer(avant, { pointeur: pas.p, reecrits: pas.reecrits });
+            texte.textContent = pas.texte;
+            if (pas.champ !== undefined) {
+                const ancien = document.createElement('del');
+                ancien.textContent = pas.ancien;
+                const nouveau = document.createElement('ins');
+                nouveau.textContent = pas.nouveau;
+                lien.replaceChildren(`${pas.champ} : `, ancien, ' → ', nouveau);
+            } else {
+                lien.replaceChildren();
+            }
+        }
+        const numero = pas === undefined ? null : ligneDe(pas);
+        for (const element of source.children) {
+            element.classList.toggle('courante', Number(element.dataset.ligne) === numero);
+        }
+        source.querySelector('.courante')?.scrollIntoView({ block: 'nearest' });
+        boutons.precedent.disabled = courant < 0;
+        boutons.suivant.disabled = courant >= rejeu.pas.length - 1;
+        boutons.tout.disabled = courant >= rejeu.pas.length - 1;
+    };
+    const montrer = () => {
+        if (!prevu) {
+            prevu = true;
+            requestAnimationFrame(dessiner);
+        }
+    };
+
+    const aller = (indice) => {
+        if (donnees !== null) {
+            courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
+            montrer();
+        }
+    };
+    const arreter = () => {
+        clearInterval(minuterie);
+        minuterie = null;
+    };
+
+    boutons.suivant.addEventListener('click', () => {
+        arreter();
+        aller(courant + 1);
+    });
+    boutons.precedent.addEventListener('click', () => {
+        arreter();
+        aller(courant - 1);
+    });
+    boutons.tout.addEventListener('click', () => {
+        arreter();
+        minuterie = setInterval(() => {
+            aller(courant + 1);
+            if (donnees === null || courant >= donnees.rejeu.pas.length - 1) {
+                arreter();
+            }
+        }, TOUT_JOUER_MS);
+    });
+    section.addEventListener('keydown', (evenement) => {
+        const sens = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[evenement.key];
+        if (sens !== undefined && donnees !== null) {
+            evenement.preventDefault();
+            arreter();
+            aller(courant + sens);
+        }
+    });
+
+    return {
+        charger(avant, x, rejeu) {
+            arreter();
+            donnees = { avant, x, rejeu };
+            courant = -1;
+            liste.replaceChildren(...rejeu.pas.map((pas) => {
+                const item = document.createElement('li');
+                item.dataset.pas = pas.forme;
+                item.textContent = pas.texte;
+                return item;
+            }));
+            etat.textContent = rejeu.trouve
+                ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
+                : `La recherche de ${x}, en ${rejeu.pas.length} pas : rien ne change dans la liste.`;
+            section.hidden = false;
+            montrer();
+        },
+        impossible(x) {
+            arreter();
+            donnees = null;
+            liste.replaceChildren();
+            lien.replaceChildren();
+            texte.textContent = '';
+            etat.textContent = `Le pas à pas ne peut pas montrer la réponse ${x} : ce que le programme a affiché ne suit pas la règle de supprimerElement.`;
+            for (const bouton of Object.values(boutons)) {
+                bouton.disabled = true;
+            }
+        },
+        vider() {
+            arreter();
+            donnees = null;
+            liste.replaceChildren();
+            lien.replaceChildren();
+            texte.textContent = '';
+            dessin.replaceChildren();
+            etat.textContent = 'Après chaque réponse, ses pas se rejouent ici.';
+            for (const bouton of Object.values(boutons)) {
+                bouton.disabled = true;
+            }
+        },
+    };
+}
