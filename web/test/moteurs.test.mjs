@@ -3,7 +3,7 @@
 // it: the first prompt before any key, a dialogue typed (a removal, an absent value,
 // Backspace, the last read) whose transcript must equal what the native program shows on a
 // real terminal (tmux), the drawing's text alternative after each answer, "Fin de l'entrée",
-// "Relancer", and no error. Screenshots at a phone's, a tablet's and a desktop's width go to
+// "Relancer", the seven cases of the step view, and no error. Screenshots at a phone's, a tablet's and a desktop's width go to
 // CAPTURES (build-web/captures).
 //
 //   node --test web/test/
@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { servir } from '../outils/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../outils/moteurs.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
+import { CAS_DES_PAS } from '../outils/cas-des-pas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -36,11 +37,46 @@ const ETAPES = [
     [['8', 'Enter'], 'tete vaut null : la liste est vide'],
 ];
 
+// The seven cases of the step view: the steps it gives, and Pas suivant and Pas précédent
+// through them, each step marked current in turn.
+async function jouerLesPas(moteur) {
+    const onglet = await moteur.ouvrir(adresseDuSite, { largeur: 1280, hauteur: 1100 });
+    const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
+    const vue = () => onglet.evaluer(`({
+        pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
+        courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
+    })`);
+    await attendre(lignes, invite);
+    await onglet.cliquer('#journal');
+    for (const [valeur, attendus] of CAS_DES_PAS) {
+        if (valeur === null) {
+            await onglet.cliquer('#relancer');
+            await attendre(lignes, (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1);
+            await onglet.cliquer('#journal');
+            continue;
+        }
+        await onglet.taper(valeur);
+        await onglet.touche('Enter');
+        assert.deepEqual((await attendre(vue, (v) => v.pas.join() === attendus.join())).pas, attendus, `the steps of ${valeur}`);
+        for (let k = 0; k < attendus.length; k++) {
+            await onglet.cliquer('#pas-suivant');
+            assert.equal((await attendre(vue, (v) => v.courant === k)).courant, k, `${valeur}, step ${k}`);
+        }
+        await onglet.cliquer('#pas-precedent');
+        assert.equal((await attendre(vue, (v) => v.courant === attendus.length - 2)).courant, attendus.length - 2);
+        await onglet.cliquer('#journal');
+    }
+    assert.deepEqual(await onglet.erreurs(), []);
+    await onglet.fermer();
+}
+let adresseDuSite;
+
 describe('the page in three engines', { skip: sansSite || sansTmux(programme) }, () => {
     let serveur;
     before(async () => {
         fs.mkdirSync(captures, { recursive: true });
         serveur = await servir(site);
+        adresseDuSite = serveur.adresse;
     });
     after(() => serveur?.fermer());
 
@@ -75,6 +111,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 assert.deepEqual(relance, premier, 'Relancer starts again from the start');
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();
+                await jouerLesPas(moteur);
                 for (const [largeur, hauteur] of [[390, 844], [820, 1000]]) {
                     const petit = await moteur.ouvrir(serveur.adresse, { largeur, hauteur });
                     await attendre(async () => nettoyer((await petit.evaluer(LIGNES)).split('\n')), invite);

@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 import AxeBuilder from '@axe-core/playwright';
 import { lancerNavigateur, servir, trouverChromium } from '../outils/navigateur.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
+import { CAS_DES_PAS, codeDe, pointeDe } from '../outils/cas-des-pas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -636,38 +637,6 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.ok(reponses < 10_000, `all ${reponses} answers were handled before Ctrl-C took effect`);
         await page.fermer();
     });
-
-    // The seven cases of the step view, over two runs: the steps that it gives, as data-pas.
-    const CAS_DES_PAS = [
-        ['1', ['visite 3', 'egal 3 1 non', 'visite 7', 'superieur 7 1 oui']],
-        ['5', ['visite 3', 'egal 3 5 non', 'visite 7', 'superieur 7 5 oui']],
-        ['9', ['visite 3', 'egal 3 9 non', 'visite 7', 'superieur 7 9 non', 'egal 7 9 non', 'visite 8', 'superieur 8 9 non', 'egal 8 9 non', 'fin-de-liste']],
-        ['7', ['visite 3', 'egal 3 7 non', 'visite 7', 'superieur 7 7 non', 'egal 7 7 oui', 'lien 8.precedent 7 3', 'lien 3.suivant 7 8', 'libere 7']],
-        ['3', ['visite 3', 'egal 3 3 oui', 'lien 8.precedent 3 null', 'tete 3 8', 'libere 3']],
-        ['8', ['visite 8', 'egal 8 8 oui', 'tete 8 null', 'libere 8']],
-        [null, []], // Relancer: the list 3, 7, 8 again
-        ['8', ['visite 3', 'egal 3 8 non', 'visite 7', 'superieur 7 8 non', 'egal 7 8 non', 'visite 8', 'superieur 8 8 non', 'egal 8 8 oui', 'lien 7.suivant 8 null', 'libere 8']],
-    ];
-    // What p holds at a step, and the code of the line that makes it.
-    const pointeDe = (forme, retire) => {
-        const [genre, v] = forme.split(' ');
-        if (genre === 'fin-de-liste') {
-            return 'null';
-        }
-        if (genre === 'libere') {
-            return undefined;
-        }
-        return ['visite', 'egal', 'superieur'].includes(genre) ? v : retire;
-    };
-    const CODE = {
-        visite: /element\* p = \*tete;|p = p->suivant;/,
-        egal: /if \(p->val == x\)/,
-        superieur: /p->val > x/,
-        'fin-de-liste': /p == nullptr/,
-        tete: /\*tete = p->suivant;/,
-        libere: /std::free\(p\);/,
-    };
-    const codeDe = (forme) => (forme.startsWith('lien') ? (forme.includes('.precedent') ? /p->suivant->precedent = p->precedent;/ : /p->precedent->suivant = p->suivant;/) : CODE[forme.split(' ')[0]]);
 
     test('the step view plays each removal, step by step, both ways, with its line of code', async () => {
         const page = await ouvrir({ viewport: { width: 1280, height: 1100 } });
