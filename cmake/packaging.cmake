@@ -67,5 +67,5 @@ add_custom_target(${paquet_cible}
     VERBATIM)
 add_dependencies(${paquet_cible} suppression)
 if(EMSCRIPTEN)
-    add_dependencies(${paquet_cible} fichier-unique)
+    add_dependencies(${paquet_cible} fichier-unique jumeau)
 endif()

@@ -1,12 +1,14 @@
 // Runs the program once, from the start, in a fresh instance of its module: the page and the
 // command-line runner both go through here, and through the same platform layer.
 //
-//   const statut = await executer(creerModule, { lire, ecrire, wasmBinary });
+//   const statut = await executer(creerModule, { lire, ecrire, wasmBinary, importations });
 //
 // creerModule is the default export of suppression.js. lire(taille) and ecrire(fd, octets)
 // are the standard streams, as plateforme.js describes them; wasmBinary, when given, is the
-// module's code, for a runner that cannot fetch it. The promise gives the exit status.
-export function executer(creerModule, { lire, ecrire, wasmBinary }) {
+// module's code, for a runner that cannot fetch it. importations, when given with it, are
+// functions that the code imports from "env" besides Emscripten's own (the traced twin's).
+// The promise gives the exit status.
+export function executer(creerModule, { lire, ecrire, wasmBinary, importations }) {
     return new Promise((resoudre, rejeter) => {
         let fini = false;
         const finir = (statut) => {
@@ -26,6 +28,20 @@ export function executer(creerModule, { lire, ecrire, wasmBinary }) {
         };
         if (wasmBinary !== undefined) {
             options.wasmBinary = wasmBinary;
+        }
+        if (importations !== undefined) {
+            // Added to Emscripten's imports, which stay as they are.
+            options.instantiateWasm = (imports, recevoir) => {
+                imports.env = { ...imports.env, ...importations };
+                WebAssembly.instantiate(wasmBinary, imports).then(
+                    ({ instance, module }) => recevoir(instance, module),
+                    (erreur) => {
+                        fini = true;
+                        rejeter(erreur);
+                    },
+                );
+                return {};
+            };
         }
         creerModule(options)
             .then((module) => module.ccall('main', 'number', [], [], { async: true }))

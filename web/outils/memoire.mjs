@@ -1,0 +1,192 @@
+// Reads the steps of each removal from the memory accesses of the traced twin (jumeau.mjs): the
+// elements visited, where the search stopped and why, each link rewritten with its old and new
+// value, and the block released; and each list that afficher read. Nothing here knows the rule
+// of supprimerElement: what it gives is what the compiled program did in its memory.
+//
+//   const trace = creerTrace();          // its importations go to executer() with the twin
+//   ... the program runs ...
+//   const lu = lirePas(trace.evenements, sites);
+//   lu.removals[k] = { visites: [3, 7], arret: 'trouve' | 'superieur' | 'fin-de-liste',
+//                      reecritures: [{ champ: '8.precedent', ancien: '7', nouveau: '3' }, ...],
+//                      libere: 7 | null }
+//   lu.listes[k]   = the values that afficher read on its k-th call
+//
+// The facts that it relies on, each checked, with a message that names it when it fails:
+//  1. The field offsets: an element is val (4 bytes) at 0, precedent at 4 and suivant at 8,
+//     pointers being 4 bytes in wasm32. An 8-byte access is read as the two fields that it
+//     covers, since the compiler joins the stores of neighbouring fields.
+//  2. main's first stores: before main first calls afficher, it fills the three blocks of the
+//     list 3, 7, 8 with stores of its own at those offsets.
+//  3. tete in memory: main keeps tete in a slot of memory, since its address is handed to
+//     afficher, and afficher starts each display by loading that slot.
+//  4. The allocator's names: a block goes back through dlfree (dlmalloc's free, or free),
+//     which reads the head of the chunk, in the 8 bytes below the block.
+//  5. No LTO: afficher is a function of its own, and the removal's code is in main or in
+//     functions named supprimerElement or detacher, where the compiler left it.
+
+const VAL = 0;
+const PRECEDENT = 4;
+const SUIVANT = 8;
+
+class FaitManquant extends Error {
+    constructor(fait, detail) {
+        super(`the reader of the traced twin relies on ${fait}, which no longer holds: ${detail}`);
+    }
+}
+
+// The imports that the twin calls at each load and store, and the events that they record in
+// the order the accesses happen: { genre: 'L' or 'S', site, adresse, octets, valeur }.
+export function creerTrace() {
+    const evenements = [];
+    const enCours = new Map(); // site -> the access whose value is still to come
+    const pointeur = (genre) => (site, octets, decalage, base) => {
+        enCours.set(site, { genre, site, adresse: base + decalage, octets });
+        return base;
+    };
+    const valeur = (site, v) => {
+        const acces = enCours.get(site);
+        enCours.delete(site);
+        if (typeof v === 'bigint') {
+            // An 8-byte access is the two 4-byte fields that it covers, low one first.
+            evenements.push({ ...acces, octets: 4, valeur: Number(BigInt.asIntN(32, v)) });
+            evenements.push({ ...acces, adresse: acces.adresse + 4, octets: 4, valeur: Number(BigInt.asIntN(32, v >> 32n)) });
+        } else {
+            evenements.push({ ...acces, valeur: v });
+        }
+        return v;
+    };
+    return {
+        evenements,
+        importations: {
+            load_ptr: pointeur('L'),
+            store_ptr: pointeur('S'),
+            load_val_i32: valeur,
+            load_val_i64: valeur,
+            load_val_f32: valeur,
+            load_val_f64: valeur,
+            store_val_i32: valeur,
+            store_val_i64: valeur,
+            store_val_f32: valeur,
+            store_val_f64: valeur,
+        },
+    };
+}
+
+// What a site's function is to the reader.
+function role(nom) {
+    if (nom === undefined) {
+        return 'autre';
+    }
+    if (nom === 'main' || /^(\(anonymous namespace\)::)?(supprimerElement|detacher)\(/.test(nom)) {
+        return 'programme';
+    }
+    if (nom.startsWith('afficher(')) {
+        return 'afficher';
+    }
+    return nom === 'dlfree' || nom === 'free' ? 'free' : 'autre';
+}
+
+export function lirePas(evenements, sites) {
+    const noms = new Set(Object.values(sites));
+    if (![...noms].some((nom) => nom.startsWith('afficher('))) {
+        throw new FaitManquant('fact 5, no LTO', 'no site is in a function afficher of its own');
+    }
+    if (!noms.has('dlfree') && !noms.has('free')) {
+        throw new FaitManquant("fact 4, the allocator's names", 'no site is in dlfree or free');
+    }
+    const acces = evenements.map((e) => ({ ...e, role: role(sites[e.site]) }));
+    const premierAfficher = acces.findIndex((e) => e.role === 'afficher');
+    if (premierAfficher < 0) {
+        throw new FaitManquant('fact 5, no LTO', 'afficher made no access');
+    }
+
+    // Facts 1 and 2: the three blocks, from main's first stores.
+    const debut = acces.slice(0, premierAfficher).filter((e) => e.role === 'programme' && e.genre === 'S');
+    const champs = new Map();
+    for (const e of debut) {
+        champs.set(e.adresse, e.valeur);
+    }
+    // A block is where a store of 3, 7 or 8 has two stores after it, 4 and 8 bytes on.
+    const blocs = [...champs.keys()]
+        .filter((a) => [3, 7, 8].includes(champs.get(a + VAL)) && champs.has(a + PRECEDENT) && champs.has(a + SUIVANT));
+    const bloc = (v) => blocs.find((a) => champs.get(a + VAL) === v);
+    const [b3, b7, b8] = [3, 7, 8].map(bloc);
+    const attendu = [[b3, 0, b7], [b7, b3, b8], [b8, b7, 0]];
+    if (blocs.length !== 3 || attendu.some(([a, p, s]) => a === undefined || champs.get(a + PRECEDENT) !== p || champs.get(a + SUIVANT) !== s)) {
+        throw new FaitManquant("facts 1 and 2, the field offsets and main's first stores",
+            'the stores before afficher do not fill three blocks with 3, 7, 8 linked both ways at offsets 0, 4 and 8');
+    }
+    // Fact 3: tete's slot, stored with the block of 3 and loaded first by afficher.
+    const dansUnBloc = (adresse) => blocs.some((a) => adresse >= a && adresse < a + 12);
+    const slot = debut.find((e) => e.valeur === b3 && !dansUnBloc(e.adresse))?.adresse;
+    const premierLu = acces[premierAfficher];
+    if (slot === undefined || premierLu.genre !== 'L' || premierLu.adresse !== slot) {
+        throw new FaitManquant('fact 3, tete in memory', 'no slot holds the block of 3 before afficher, or afficher does not load it first');
+    }
+    const memoire = new Map(champs);
+    memoire.set(slot, b3);
+    const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
+
+    // Each display starts with afficher's load of tete's slot; between two of them, the
+    // removal of one answer.
+    const departs = acces.flatMap((e, i) => (e.role === 'afficher' && e.genre === 'L' && e.adresse === slot ? [i] : []));
+    const listes = [];
+    const removals = [];
+    for (let k = 0; k < departs.length; k++) {
+        const tranche = acces.slice(departs[k], departs[k + 1] ?? acces.length);
+        listes.push(tranche.filter((e) => e.role === 'afficher' && e.genre === 'L' && blocs.includes(e.adresse - VAL)).map((e) => e.valeur));
+        if (k + 1 === departs.length) {
+            break;
+        }
+        const visites = [];
+        const reecritures = [];
+        let suivantNul = false;
+        let libere = null;
+        for (const e of tranche) {
+            if (e.role === 'free' && libere === null) {
+                const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
+                if (b !== undefined) {
+                    libere = memoire.get(b + VAL);
+                }
+            }
+            if (e.role !== 'programme') {
+                continue;
+            }
+            const champ = blocs.includes(e.adresse - VAL) ? 'val' : blocs.includes(e.adresse - PRECEDENT) ? 'precedent' : blocs.includes(e.adresse - SUIVANT) ? 'suivant' : e.adresse === slot ? 'tete' : null;
+            if (champ === null) {
+                continue;
+            }
+            if (e.genre === 'L') {
+                if (champ === 'val' && visites.at(-1) !== e.valeur) {
+                    visites.push(e.valeur);
+                }
+                suivantNul ||= champ === 'suivant' && e.valeur === 0;
+            } else if (champ !== 'val') {
+                const base = champ === 'tete' ? null : e.adresse - (champ === 'precedent' ? PRECEDENT : SUIVANT);
+                reecritures.push({
+                    champ: champ === 'tete' ? 'tete' : `${memoire.get(base + VAL)}.${champ}`,
+                    ancien: nom(memoire.get(e.adresse)),
+                    nouveau: nom(e.valeur),
+                });
+                memoire.set(e.adresse, e.valeur);
+            }
+        }
+        const arret = reecritures.length > 0 ? 'trouve' : suivantNul ? 'fin-de-liste' : 'superieur';
+        removals.push({ visites, arret, reecritures, libere });
+    }
+    return { blocs, slot, removals, listes };
+}
+
+// The same reading, from the replay's steps (pas.mjs), for comparison.
+export function selonLeRejeu(pas) {
+    const formes = pas.map((p) => p.forme.split(' '));
+    const reecritures = formes.filter(([g]) => g === 'lien' || g === 'tete')
+        .map(([g, champ, ancien, nouveau]) => (g === 'tete' ? { champ: 'tete', ancien: champ, nouveau: ancien } : { champ, ancien, nouveau }));
+    const libere = formes.find(([g]) => g === 'libere');
+    return {
+        visites: formes.filter(([g]) => g === 'visite').map(([, v]) => Number(v)),
+        arret: formes.some(([g, , , r]) => g === 'egal' && r === 'oui') ? 'trouve' : formes.some(([g]) => g === 'fin-de-liste') ? 'fin-de-liste' : 'superieur',
+        reecritures,
+        libere: libere === undefined ? null : Number(libere[1]),
+    };
+}

@@ -1,0 +1,99 @@
+// The proof of the step view: the traced twin of the shipped program (build-web/trace) runs
+// the dialogues through the same platform layer as the page, and the steps read from its real
+// memory accesses must be the replay's, answer by answer: the elements visited, the stop and
+// its reason, each rewrite in order with its old and new value, and the block released. Its
+// bytes must be the plain build's, and each list that afficher read the one printed.
+//
+//   node --test web/test/
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { creerTrace, lirePas, selonLeRejeu } from '../outils/memoire.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
+const trace = path.resolve(racine, process.env.TRACE ?? 'build-web/trace');
+const manque = [
+    [fs.existsSync(path.join(site, 'suppression.js')), `no site built in ${site}`],
+    [fs.existsSync(path.join(trace, 'sites.json')), `no traced twin in ${trace}`],
+].find(([present]) => !present)?.[1] ?? false;
+
+// The dialogue table of the native tests (tests/dialogue_test.cpp), its inputs.
+const DIALOGUES = [
+    '7\n3\n8\n',
+    '8 7 3 9\n',
+    '7 3\n',
+    '5\n',
+    '3 3\n',
+    '',
+    'abc\n',
+    '7abc\n',
+    '- 7\n',
+    '-\n',
+    '+7 0008 -3\n',
+    '7-3\n',
+    ' \t\r\n\v\f8\r\n',
+    '2147483647 -2147483648\n',
+    '4294967303\n',
+    '2147483648\n',
+    '-2147483649\n',
+    `${'0'.repeat(3000)}7\n`,
+    // Each position once more, and the search to the end and below the head.
+    '1 5 9 7 3 8\n',
+    '8 3 7\n',
+];
+
+// Runs the build whose code is `wasm` on `entree`; gives its output and status.
+async function executerSur(entree, wasm, importations) {
+    const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
+    const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
+    let reste = Buffer.from(entree);
+    const sortie = [];
+    const statut = await executer(creerModule, {
+        wasmBinary: wasm,
+        importations,
+        lire: (taille) => {
+            const morceau = reste.subarray(0, taille);
+            reste = reste.subarray(morceau.length);
+            return new Uint8Array(morceau);
+        },
+        ecrire: (fd, octets) => fd === 1 && sortie.push(Buffer.from(octets)),
+    });
+    return { sortie: Buffer.concat(sortie).toString('latin1'), statut };
+}
+
+describe('the steps read from the compiled program\'s memory', { skip: manque }, () => {
+    test('equal the replay\'s, answer by answer, on the whole dialogue table', async () => {
+        const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
+        const { creerLecteur } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+        const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
+        const plain = fs.readFileSync(path.join(site, 'suppression.wasm'));
+        const jumeau = fs.readFileSync(path.join(trace, 'suppression.wasm'));
+        let reponses = 0;
+        for (const entree of DIALOGUES) {
+            const nom = JSON.stringify(entree.length > 40 ? `${entree.slice(0, 10)}…` : entree);
+            const t = creerTrace();
+            const [simple, trace_] = [await executerSur(entree, plain), await executerSur(entree, jumeau, t.importations)];
+            assert.equal(trace_.sortie, simple.sortie, `${nom}: the twin prints otherwise`);
+            assert.equal(trace_.statut, simple.statut);
+
+            // What the program printed: the lists shown, and each answer's message.
+            const listes = [];
+            const messages = [];
+            creerLecteur((e) => (e.type === 'liste' ? listes.push(e.valeurs) : e.type !== 'fin' && messages.push(e))).recevoir(simple.sortie);
+            const lu = lirePas(t.evenements, sites);
+            assert.deepEqual(lu.listes, listes, `${nom}: afficher read other lists than it printed`);
+            assert.equal(lu.removals.length, messages.length, `${nom}: one removal for each answer`);
+            for (const [k, message] of messages.entries()) {
+                const rejeu = rejouer(listes[k], message.valeur);
+                const attendu = selonLeRejeu(rejeu.pas);
+                assert.deepEqual(lu.removals[k], attendu, `${nom}, answer ${k + 1} (${message.valeur}): the memory and the replay differ`);
+                assert.equal(lu.removals[k].libere, message.type === 'reussie' ? message.valeur : null, `${nom}: the block released`);
+                reponses += 1;
+            }
+        }
+        assert.ok(reponses >= 30, `only ${reponses} answers were compared`);
+    });
+});
