@@ -2,7 +2,8 @@
 // whole page's first load, every file that it loads counted, raw and gzipped one by one as a
 // static host serves them; and the time from loading the page to the first prompt on screen
 // in each engine that can be driven here, best of five; and the same for the page in one file,
-// suppression.html, opened from file://.
+// suppression.html, opened from file://; and the traced twin of the tests (build-web/trace):
+// its size and run time against the plain build's, and its memory events per answer.
 //   node bench/web.mjs [build-web/site] [build-web/suppression.html]
 // The last two lines give the first load and the single file, gzipped, in bytes, for CI.
 import fs from 'node:fs';
@@ -11,10 +12,12 @@ import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../web/outils/moteurs.mjs';
+import { creerTrace, lirePas } from '../web/outils/memoire.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
 const unique = path.resolve(racine, process.argv[3] ?? 'build-web/suppression.html');
+const trace = path.resolve(racine, 'build-web/trace');
 
 const taille = (octets) => [octets.length, zlib.gzipSync(octets, { level: 9 }).length];
 const nombre = (n) => n.toLocaleString('en');
@@ -80,6 +83,37 @@ try {
         } finally {
             await moteur.fermer();
         }
+    }
+    // The twin against the plain build, on the same 2,000 absent answers, under node.
+    if (fs.existsSync(path.join(trace, 'sites.json'))) {
+        const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
+        const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
+        const reponses = 2000;
+        const executerSur = async (wasm, importations) => {
+            let reste = Buffer.from('5\n'.repeat(reponses));
+            const debut = performance.now();
+            await executer(creerModule, {
+                wasmBinary: wasm,
+                importations,
+                lire: (n) => {
+                    const morceau = reste.subarray(0, n);
+                    reste = reste.subarray(morceau.length);
+                    return new Uint8Array(morceau);
+                },
+                ecrire: () => {},
+            });
+            return performance.now() - debut;
+        };
+        const plain = fs.readFileSync(path.join(site, 'suppression.wasm'));
+        const jumeau = fs.readFileSync(path.join(trace, 'suppression.wasm'));
+        const t = creerTrace();
+        const [dureePlain, dureeJumeau] = [await executerSur(plain), await executerSur(jumeau, t.importations)];
+        const lu = lirePas(t.evenements, JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8')));
+        const dansLaListe = t.evenements.filter((e) => e.adresse === lu.slot || lu.blocs.some((b) => e.adresse >= b && e.adresse < b + 12)).length;
+        const [jb, jc] = taille(jumeau);
+        lignes.push(`| the traced twin's .wasm (tests only), bytes | ${nombre(jb)} | ${nombre(jc)} |`);
+        temps.push(`| ${nombre(reponses)} absent answers under node: plain build, traced twin | ${dureePlain.toFixed(0)} ms, ${dureeJumeau.toFixed(0)} ms | |`);
+        temps.push(`| the twin's memory events per answer, of which on the list | ${(t.evenements.length / reponses).toFixed(0)}, ${(dansLaListe / reponses).toFixed(1)} | |`);
     }
     console.log('| measure | raw | gzipped |');
     console.log('|---|---:|---:|');

@@ -83,7 +83,11 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         for (const element of source.children) {
             element.classList.toggle('courante', Number(element.dataset.ligne) === numero);
         }
-        source.querySelector('.courante')?.scrollIntoView({ block: 'nearest' });
+        // The line in the middle of the source's box, without moving the page.
+        const courante = source.querySelector('.courante');
+        if (courante !== null) {
+            source.scrollTop = courante.offsetTop - source.offsetTop - source.clientHeight / 2;
+        }
         boutons.precedent.disabled = courant < 0;
         boutons.suivant.disabled = courant >= rejeu.pas.length - 1;
         boutons.tout.disabled = courant >= rejeu.pas.length - 1;

@@ -1,5 +1,6 @@
-// Makes the README's screenshot of the page again, after a short dialogue:
-//   node web/outils/capture.mjs [build-web/site] [docs/page.png]
+// Makes the README's screenshots of the page again: the page after a short dialogue, and a
+// step of the step view, the first link that the removal of 7 rewrites:
+//   node web/outils/capture.mjs [build-web/site] [docs/page.png] [docs/pas.png]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { lancerNavigateur, servir } from './navigateur.mjs';
@@ -7,6 +8,7 @@ import { lancerNavigateur, servir } from './navigateur.mjs';
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
 const image = path.resolve(racine, process.argv[3] ?? 'docs/page.png');
+const imagePas = path.resolve(racine, process.argv[4] ?? 'docs/pas.png');
 
 const serveur = await servir(site);
 const navigateur = await lancerNavigateur();
@@ -22,6 +24,13 @@ try {
     await page.waitForFunction(() => document.getElementById('legende').textContent.includes('7'));
     await page.screenshot({ path: image });
     console.log(`${image}: ${(await ecran()).length > 0 ? 'written' : 'empty screen'}`);
+    for (let pas = 0; pas < 6; pas++) {
+        await page.click('#pas-suivant');
+    }
+    await page.waitForFunction(() => document.querySelector('#pas [aria-current="step"]')?.dataset.pas === 'lien 8.precedent 7 3');
+    await page.waitForFunction(() => document.querySelector('#source .courante') !== null);
+    await page.locator('#vue-pas').screenshot({ path: imagePas });
+    console.log(`${imagePas}: written`);
 } finally {
     await navigateur.close();
     await serveur.fermer();
