@@ -100,6 +100,18 @@ std::vector<char*> environnement(std::vector<std::string>& ajouts)
     return envp;
 }
 
+// The words as exec wants them: pointers into `mots`, then a null one.
+std::vector<char*> pointeursDe(std::vector<std::string>& mots)
+{
+    std::vector<char*> argv;
+    argv.reserve(mots.size() + 1);
+    for (auto& mot : mots) {
+        argv.push_back(mot.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Gives the program `fd` as its descriptor `cible`, or no such descriptor when fd is -1.
 void brancher(posix_spawn_file_actions_t& actions, int fd, int cible)
 {
@@ -159,12 +171,7 @@ Enfant lancer(const Demande& demande)
     posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> mots = demande.commande;
-    std::vector<char*> argv;
-    argv.reserve(mots.size() + 1);
-    for (auto& mot : mots) {
-        argv.push_back(mot.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointeursDe(mots);
     std::vector<std::string> ajouts = demande.environnement;
     std::vector<char*> envp = environnement(ajouts);
 
@@ -409,12 +416,7 @@ std::string empechementTerminal()
 Terminal lancerSurTerminal(const SurTerminal& demande)
 {
     std::vector<std::string> mots = demande.commande;
-    std::vector<char*> argv;
-    argv.reserve(mots.size() + 1);
-    for (auto& mot : mots) {
-        argv.push_back(mot.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointeursDe(mots);
     Tube err;
     if (demande.erreursAPart) {
         err = ouvrirTube();

@@ -61,30 +61,36 @@ const ECOUTE = `(() => {
 
 const CLES_WEBDRIVER = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Control: '\uE009', Shift: '\uE008', End: '\uE010' };
 
+// A tab of a browser driven by playwright-core or puppeteer-core, whose pages have the same
+// calls for what is used here; `touche` presses a key, a chord such as Control+D included.
+async function ongletDe(page, url, touche) {
+    const erreurs = [];
+    page.on('console', (m) => m.type() === 'error' && erreurs.push(m.text()));
+    page.on('pageerror', (e) => erreurs.push(String(e)));
+    const aller = async (adresse) => {
+        await page.goto(adresse);
+        await page.evaluate(ECOUTE);
+    };
+    await aller(url);
+    return {
+        aller,
+        evaluer: (expression) => page.evaluate(expression),
+        taper: (texte) => page.keyboard.type(texte),
+        touche,
+        cliquer: (selecteur) => page.click(selecteur),
+        capture: (chemin) => page.screenshot({ path: chemin }),
+        erreurs: async () => [...erreurs, ...(await page.evaluate('window.__erreurs'))],
+        fermer: () => page.close(),
+    };
+}
+
 async function chromium() {
     const navigateur = await lancerNavigateur();
     return {
         nom: 'chromium',
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
             const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
-            const erreurs = [];
-            page.on('console', (m) => m.type() === 'error' && erreurs.push(m.text()));
-            page.on('pageerror', (e) => erreurs.push(String(e)));
-            await page.goto(url);
-            await page.evaluate(ECOUTE);
-            return {
-                aller: async (adresse) => {
-                    await page.goto(adresse);
-                    await page.evaluate(ECOUTE);
-                },
-                evaluer: (expression) => page.evaluate(expression),
-                taper: (texte) => page.keyboard.type(texte),
-                touche: (nom) => page.keyboard.press(nom),
-                cliquer: (selecteur) => page.click(selecteur),
-                capture: (chemin) => page.screenshot({ path: chemin }),
-                erreurs: async () => [...erreurs, ...(await page.evaluate('window.__erreurs'))],
-                fermer: () => page.close(),
-            };
+            return ongletDe(page, url, (nom) => page.keyboard.press(nom));
         },
         fermer: () => navigateur.close(),
     };
@@ -98,33 +104,16 @@ async function firefox() {
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
             const page = await navigateur.newPage();
             await page.setViewport({ width: largeur, height: hauteur });
-            const erreurs = [];
-            page.on('console', (m) => m.type() === 'error' && erreurs.push(m.text()));
-            page.on('pageerror', (e) => erreurs.push(String(e)));
-            await page.goto(url);
-            await page.evaluate(ECOUTE);
-            return {
-                aller: async (adresse) => {
-                    await page.goto(adresse);
-                    await page.evaluate(ECOUTE);
-                },
-                evaluer: (expression) => page.evaluate(expression),
-                taper: (texte) => page.keyboard.type(texte),
-                async touche(nom) {
-                    const [modificateur, cle] = nom.includes('+') ? nom.split('+') : [null, nom];
-                    if (modificateur !== null) {
-                        await page.keyboard.down(modificateur);
-                    }
-                    await page.keyboard.press(cle.length === 1 ? cle.toLowerCase() : cle);
-                    if (modificateur !== null) {
-                        await page.keyboard.up(modificateur);
-                    }
-                },
-                cliquer: (selecteur) => page.click(selecteur),
-                capture: (chemin) => page.screenshot({ path: chemin }),
-                erreurs: async () => [...erreurs, ...(await page.evaluate('window.__erreurs'))],
-                fermer: () => page.close(),
-            };
+            return ongletDe(page, url, async (nom) => {
+                const [modificateur, cle] = nom.includes('+') ? nom.split('+') : [null, nom];
+                if (modificateur !== null) {
+                    await page.keyboard.down(modificateur);
+                }
+                await page.keyboard.press(cle.length === 1 ? cle.toLowerCase() : cle);
+                if (modificateur !== null) {
+                    await page.keyboard.up(modificateur);
+                }
+            });
         },
         fermer: () => navigateur.close(),
     };
