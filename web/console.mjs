@@ -183,8 +183,10 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
         } else if (ctrl && touche === 'u') {
             evenement.preventDefault();
             viderChamp();
-        } else if (ctrl && touche === 'c' && champ.selectionStart === champ.selectionEnd) {
-            // With text selected, Ctrl-C copies it, as terminals with a selection do.
+        } else if (ctrl && touche === 'c' && champ.selectionStart === champ.selectionEnd &&
+                   String(document.getSelection()).length === 0) {
+            // With text selected, in the field or in the transcript, Ctrl-C copies it, as
+            // terminals with a selection do.
             evenement.preventDefault();
             couper();
         }

@@ -10,7 +10,7 @@
 // The steps are the items of an ordered list, the current one aria-current="step", each with
 // its machine-readable form in data-pas. Pas suivant, Pas précédent, Tout jouer, and the arrow
 // keys while the view has the focus, move between them.
-import { creerDessin } from './dessin.mjs';
+import { creerDessin, largeurEnLigne } from './dessin.mjs';
 
 const TOUT_JOUER_MS = 700;
 
@@ -21,6 +21,14 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     let lignes = [];
     let prevu = false;
     let minuterie = null;
+    // A row where it keeps its text near its size, a column elsewhere, from the width that
+    // the observer last gave.
+    let largeurDispo = 0;
+    new ResizeObserver((entrees) => {
+        largeurDispo = entrees.at(-1).contentRect.width;
+        montrer();
+    }).observe(section);
+    const vertical = (n) => largeurDispo > 0 && largeurDispo < 0.9 * (largeurEnLigne(Math.max(3, n)) + 90);
 
     lireSource().then((code) => {
         lignes = code.split('\n');
@@ -59,15 +67,15 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
         }
         if (pas === undefined) {
-            trace.montrer(avant);
+            trace.montrer(avant, { vertical: vertical(avant.length) });
             texte.textContent = `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.`;
             lien.replaceChildren();
         } else if (pas.libere) {
-            trace.montrer(rejeu.apres, { retire: donnees.x, reecrits: [] });
+            trace.montrer(rejeu.apres, { retire: donnees.x, vertical: vertical(avant.length) });
             texte.textContent = pas.texte;
             lien.replaceChildren();
         } else {
-            trace.montrer(avant, { pointeur: pas.p, reecrits: pas.reecrits });
+            trace.montrer(avant, { pointeur: pas.p, reecrits: pas.reecrits, vertical: vertical(avant.length) });
             texte.textContent = pas.texte;
             if (pas.champ !== undefined) {
                 const ancien = document.createElement('del');
