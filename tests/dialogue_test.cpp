@@ -477,6 +477,38 @@ TEST(FichierLimite, FileHoldsTheBeginningUpToTheLimitAndTheRestIsRefused)
     EXPECT_EQ(ecrit, d.sortie.substr(0, 4096));
 }
 
+// A disk that is full once 4096 bytes are written, a 4 KiB tmpfs, reached inside the closing
+// text: the file holds exactly the first 4096 bytes of the dialogue. Mounting it needs root.
+TEST(DisquePlein, FileHoldsWhatTheDiskTookAndTheRestIsRefused)
+{
+    const std::string dossier = cheminPropre(testing::TempDir(), "tmpfs_4k");
+    const std::string chemin = dossier + "/sortie.txt";
+    const DialogueLong d = finAuDelaDe(4096);
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = d.reponses,
+                          .destination = Sortie::Fichier,
+                          .fichier = chemin};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    std::filesystem::create_directory(dossier);
+    const Resultat montage =
+        executer({.commande = {"mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", dossier}});
+    if (montage.statut != 0) {
+        std::filesystem::remove(dossier);
+        GTEST_SKIP() << "a 4 KiB tmpfs could not be mounted here (it needs root): "
+                     << montage.erreurs;
+    }
+    std::ofstream{chemin, std::ios::binary}.flush();
+    const Resultat r = executer(demande);
+    const std::string ecrit = contenuRetire(chemin);
+    executer({.commande = {"umount", dossier}});
+    std::filesystem::remove(dossier);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", ENOSPC));
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_EQ(ecrit, d.sortie.substr(0, 4096));
+}
+
 // With SIGPIPE at its default, a reader that leaves ends the program by the signal, as it
 // ends every program of a pipeline, without a word. The web build's runner is node, which
 // ignores SIGPIPE of its own accord: it reports the broken pipe and ends with status 1.
