@@ -96,9 +96,14 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         if (courante !== null) {
             source.scrollTop = courante.offsetTop - source.offsetTop - source.clientHeight / 2;
         }
-        boutons.precedent.disabled = courant < 0;
-        boutons.suivant.disabled = courant >= rejeu.pas.length - 1;
-        boutons.tout.disabled = courant >= rejeu.pas.length - 1;
+        activerBoutons();
+    };
+    // The buttons that can move from the current step; set at once, not at the next frame.
+    const activerBoutons = () => {
+        const dernier = donnees === null ? -1 : donnees.rejeu.pas.length - 1;
+        boutons.precedent.disabled = donnees === null || courant < 0;
+        boutons.suivant.disabled = courant >= dernier;
+        boutons.tout.disabled = courant >= dernier;
     };
     const montrer = () => {
         if (!prevu) {
@@ -110,6 +115,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     const aller = (indice) => {
         if (donnees !== null) {
             courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
+            activerBoutons();
             montrer();
         }
     };
@@ -158,7 +164,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             etat.textContent = rejeu.trouve
                 ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
                 : `La recherche de ${x}, en ${rejeu.pas.length} pas : rien ne change dans la liste.`;
-            section.hidden = false;
+            activerBoutons();
             montrer();
         },
         impossible(x) {
