@@ -12,6 +12,7 @@ import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../web/outils/moteurs.mjs';
+import { executerSur } from '../web/outils/executer.mjs';
 import { creerTrace, lirePas } from '../web/outils/memoire.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -86,28 +87,15 @@ try {
     }
     // The twin against the plain build, on the same 2,000 absent answers, under node.
     if (fs.existsSync(path.join(trace, 'sites.json'))) {
-        const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
-        const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
         const reponses = 2000;
-        const executerSur = async (wasm, importations) => {
-            let reste = Buffer.from('5\n'.repeat(reponses));
-            const debut = performance.now();
-            await executer(creerModule, {
-                wasmBinary: wasm,
-                importations,
-                lire: (n) => {
-                    const morceau = reste.subarray(0, n);
-                    reste = reste.subarray(morceau.length);
-                    return new Uint8Array(morceau);
-                },
-                ecrire: () => {},
-            });
-            return performance.now() - debut;
-        };
+        const entree = '5\n'.repeat(reponses);
         const plain = fs.readFileSync(path.join(site, 'suppression.wasm'));
         const jumeau = fs.readFileSync(path.join(trace, 'suppression.wasm'));
         const t = creerTrace();
-        const [dureePlain, dureeJumeau] = [await executerSur(plain), await executerSur(jumeau, t.importations)];
+        const [dureePlain, dureeJumeau] = [
+            (await executerSur(site, entree, { wasm: plain })).duree,
+            (await executerSur(site, entree, { wasm: jumeau, importations: t.importations })).duree,
+        ];
         const lu = lirePas(t.evenements, JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8')));
         const dansLaListe = t.evenements.filter((e) => e.adresse === lu.slot || lu.blocs.some((b) => e.adresse >= b && e.adresse < b + 12)).length;
         const [jb, jc] = taille(jumeau);

@@ -24,11 +24,12 @@ function fermeAuDepart(fd) {
         const drapeaux = /^flags:\s*([0-7]+)$/m.exec(fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'utf8'));
         const O_ACCMODE = 3;
         const O_RDWR = 2;
+        const etat = fs.fstatSync(fd);
         return (
             drapeaux !== null &&
             (parseInt(drapeaux[1], 8) & O_ACCMODE) === O_RDWR &&
-            fs.fstatSync(fd).rdev === fs.statSync('/dev/null').rdev &&
-            fs.fstatSync(fd).isCharacterDevice()
+            etat.isCharacterDevice() &&
+            etat.rdev === fs.statSync('/dev/null').rdev
         );
     } catch {
         return false;

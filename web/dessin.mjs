@@ -154,13 +154,12 @@ function dessinerPointeur(p, indice, vertical) {
         g.append(noeud('text', { x, y, 'text-anchor': 'middle' }, 'p = null'));
     } else {
         const e = p.elements[indice];
-        const haut = e.y;
         if (vertical) {
             const x = e.x + LARGEUR + 50;
             g.append(
-                noeud('rect', { x, y: haut + 10, width: 30, height: 30, rx: 4 }),
-                noeud('text', { x: x + 15, y: haut + 31, 'text-anchor': 'middle' }, 'p'),
-                fleche(x, haut + 25, e.x + LARGEUR + 2, haut + 25, true),
+                noeud('rect', { x, y: e.y + 10, width: 30, height: 30, rx: 4 }),
+                noeud('text', { x: x + 15, y: e.y + 31, 'text-anchor': 'middle' }, 'p'),
+                fleche(x, e.y + 25, e.x + LARGEUR + 2, e.y + 25, true),
             );
         } else {
             const milieu = e.x + LARGEUR / 2;

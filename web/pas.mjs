@@ -44,7 +44,7 @@ export function rejouer(valeurs, x) {
         }
         p += 1;
         if (p === valeurs.length) {
-            ajouter('fin-de-liste', null, 'p == nullptr', `p devient null : fin de la liste, ${x} n’y est pas.`);
+            ajouter('fin-de-liste', null, 'fin = (p == nullptr ||', `p devient null : fin de la liste, ${x} n’y est pas.`);
             return { pas, trouve: false, apres: valeurs.slice() };
         }
         const w = valeurs[p];

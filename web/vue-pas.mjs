@@ -44,11 +44,9 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         source.textContent = 'Le code de src/list.cpp n’a pas pu être lu.';
     });
 
-    // The line of the source that makes a step: the first that holds its code, from the
-    // function that the step belongs to.
+    // The line of the source that makes a step: the one that holds its code.
     const ligneDe = (pas) => {
-        const debut = lignes.findIndex((l) => l.startsWith(pas.forme.startsWith('lien') || pas.forme.startsWith('tete') ? 'void detacher' : 'void supprimerElement'));
-        const i = lignes.findIndex((l, n) => n > debut && l.includes(pas.code));
+        const i = lignes.findIndex((l) => l.includes(pas.code));
         return i < 0 ? null : i + 1;
     };
 

@@ -27,7 +27,7 @@ const CODE = {
     visite: /element\* p = \*tete;|p = p->suivant;/,
     egal: /if \(p->val == x\)/,
     superieur: /p->val > x/,
-    'fin-de-liste': /p == nullptr/,
+    'fin-de-liste': /fin = \(p == nullptr \|\|/,
     tete: /\*tete = p->suivant;/,
     libere: /std::free\(p\);/,
 };

@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { executerSur } from '../outils/executer.mjs';
 import { creerTrace, lirePas, selonLeRejeu } from '../outils/memoire.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -45,25 +46,6 @@ const DIALOGUES = [
     '8 3 7\n',
 ];
 
-// Runs the build whose code is `wasm` on `entree`; gives its output and status.
-async function executerSur(entree, wasm, importations) {
-    const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
-    const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
-    let reste = Buffer.from(entree);
-    const sortie = [];
-    const statut = await executer(creerModule, {
-        wasmBinary: wasm,
-        importations,
-        lire: (taille) => {
-            const morceau = reste.subarray(0, taille);
-            reste = reste.subarray(morceau.length);
-            return new Uint8Array(morceau);
-        },
-        ecrire: (fd, octets) => fd === 1 && sortie.push(Buffer.from(octets)),
-    });
-    return { sortie: Buffer.concat(sortie).toString('latin1'), statut };
-}
-
 describe('the steps read from the compiled program\'s memory', { skip: manque }, () => {
     test('equal the replay\'s, answer by answer, on the whole dialogue table', async () => {
         const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
@@ -75,7 +57,7 @@ describe('the steps read from the compiled program\'s memory', { skip: manque },
         for (const entree of DIALOGUES) {
             const nom = JSON.stringify(entree.length > 40 ? `${entree.slice(0, 10)}…` : entree);
             const t = creerTrace();
-            const [simple, trace_] = [await executerSur(entree, plain), await executerSur(entree, jumeau, t.importations)];
+            const [simple, trace_] = [await executerSur(site, entree, { wasm: plain }), await executerSur(site, entree, { wasm: jumeau, importations: t.importations })];
             assert.equal(trace_.sortie, simple.sortie, `${nom}: the twin prints otherwise`);
             assert.equal(trace_.statut, simple.statut);
 
