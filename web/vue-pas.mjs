@@ -21,6 +21,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     let lignes = [];
     let prevu = false;
     let minuterie = null;
+    let revenu = false; // the state before the answer was reached by stepping back
     // A row where it keeps its text near its size, a column elsewhere, from the width that
     // the observer last gave.
     let largeurDispo = 0;
@@ -66,7 +67,8 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         }
         if (pas === undefined) {
             trace.montrer(avant, { vertical: vertical(avant.length) });
-            texte.textContent = `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.`;
+            // Said only when the user comes back here: after each answer, the log speaks.
+            texte.textContent = revenu ? `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.` : '';
             lien.replaceChildren();
         } else if (pas.libere) {
             trace.montrer(rejeu.apres, { retire: donnees.x, vertical: vertical(avant.length) });
@@ -113,6 +115,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     const aller = (indice) => {
         if (donnees !== null) {
             courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
+            revenu = true;
             activerBoutons();
             montrer();
         }
@@ -153,6 +156,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             arreter();
             donnees = { avant, x, rejeu };
             courant = -1;
+            revenu = false;
             liste.replaceChildren(...rejeu.pas.map((pas) => {
                 const item = document.createElement('li');
                 item.dataset.pas = pas.forme;

@@ -659,6 +659,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             // It starts on the state before the answer.
             assert.equal(depart.courant, -1);
             assert.equal(depart.p, undefined);
+            assert.equal(depart.texte, '', 'after an answer, the step view says nothing on its own: the log speaks');
             for (let k = 0; k < attendus.length; k++) {
                 await page.getByRole('button', { name: 'Pas suivant' }).click();
                 const v = await attendre(vue, (x) => x.courant === k && x.ligne !== null);
