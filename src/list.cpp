@@ -1,6 +1,7 @@
 #include "list.hpp"
 
-#include <cstdio>
+#include "output.hpp"
+
 #include <cstdlib>
 
 namespace {
@@ -31,9 +32,9 @@ void afficher(element* const* tete)
     if (tete == nullptr) {
         return;
     }
-    std::printf("\nL'etat de la liste est : ");
+    ecrire("\nL'etat de la liste est : ");
     for (const element* q = *tete; q != nullptr; q = q->suivant) {
-        std::printf("%2d ", q->val);
+        ecrire("%2d ", q->val);
     }
 }
 
@@ -57,8 +58,8 @@ void supprimerElement(element** tete, std::int32_t x)
         }
     }
     if (trouve) {
-        std::printf(" \n Suppression reussie de la valeur %d \n", x);
+        ecrire(" \n Suppression reussie de la valeur %d \n", x);
     } else {
-        std::printf(" \n  l'element %d   n'existe pas dans la liste \n ", x);
+        ecrire(" \n  l'element %d   n'existe pas dans la liste \n ", x);
     }
 }

@@ -2,6 +2,7 @@
 // until the list is empty or no number can be read, showing the list after every attempt.
 #include "input.hpp"
 #include "list.hpp"
+#include "output.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -100,34 +101,35 @@ int main()
         std::free(tete);
         std::free(p1);
         std::free(p2);
-        std::printf(" Memoire insuffisante\n ");
+        ecrire(" Memoire insuffisante\n ");
         return terminer(sortieIntacte(), true);
     }
     *tete = {3, nullptr, p1};
     *p1 = {7, tete, p2};
     *p2 = {8, p1, nullptr};
 
-    std::printf(
-        "Vouz allez faire une teste sur la suppression dans une liste doublement chaine \n");
+    // Asked before anything is printed: isatty may set errno, which must still tell why a
+    // write failed when the failure is reported.
+    const bool console = estUnTerminal(stdout);
+    ecrire("Vouz allez faire une teste sur la suppression dans une liste doublement chaine \n");
     afficher(&tete);
-    std::printf("\n\n\nQuel element vous voulez supprimer : ");
+    ecrire("\n\n\nQuel element vous voulez supprimer : ");
 
     // Once standard output fails, nothing more is read: answers could no longer be shown.
     entree clavier{stdin, false};
-    const bool console = estUnTerminal(stdout);
     std::int32_t x = 0;
     bool sortieOk = sortieIntacte();
     while (sortieOk && tete != nullptr && lireReponse(clavier, x, console, sortieOk)) {
         supprimerElement(&tete, x);
         afficher(&tete);
         if (tete != nullptr) {
-            std::printf("\n\nQuel element vous voulez supprimer : ");
+            ecrire("\n\nQuel element vous voulez supprimer : ");
         }
         sortieOk = sortieIntacte();
     }
     bool entreeOk = entreeIntacte(clavier);
     if (sortieOk) {
-        std::printf("\n\nLa liste est vide maintenant, bye-bye");
+        ecrire("\n\nLa liste est vide maintenant, bye-bye");
         sortieOk = sortieIntacte();
     }
 

@@ -18,7 +18,8 @@
 //  2. main's first stores: before main first calls afficher, it fills the three blocks of the
 //     list 3, 7, 8 with stores of its own at those offsets.
 //  3. tete in memory: main keeps tete in a slot of memory, since its address is handed to
-//     afficher, and afficher starts each display by loading that slot.
+//     afficher, and afficher starts each display by loading that slot, before it reads any
+//     block (what it loads before, such as the state of standard output, is not the list's).
 //  4. The allocator's names: a block goes back through dlfree (dlmalloc's free, or free),
 //     which reads the head of the chunk, in the 8 bytes below the block.
 //  5. No LTO: afficher is a function of its own, and the removal's code is in main or in
@@ -119,8 +120,10 @@ export function lirePas(evenements, sites) {
     // Fact 3: tete's slot, stored with the block of 3 and loaded first by afficher.
     const dansUnBloc = (adresse) => blocs.some((a) => adresse >= a && adresse < a + 12);
     const slot = debut.find((e) => e.valeur === b3 && !dansUnBloc(e.adresse))?.adresse;
-    const premierLu = acces[premierAfficher];
-    if (slot === undefined || premierLu.genre !== 'L' || premierLu.adresse !== slot) {
+    const premierLu = acces
+        .slice(premierAfficher)
+        .find((e) => e.role === 'afficher' && (e.adresse === slot || dansUnBloc(e.adresse)));
+    if (slot === undefined || premierLu === undefined || premierLu.genre !== 'L' || premierLu.adresse !== slot) {
         throw new FaitManquant('fact 3, tete in memory', 'no slot holds the block of 3 before afficher, or afficher does not load it first');
     }
     const memoire = new Map(champs);
