@@ -9,12 +9,13 @@
 // A read that has to wait suspends the program with Asyncify, as a console's read blocks.
 
 mergeInto(LibraryManager.library, {
-    // The WASI number of the error that a runner met, from the errno name in its `code`, as
-    // node gives it (EFBIG, ECONNRESET, ...); an error without a known name is an I/O error.
-    // WASI numbers these names from 1, in this order; EWOULDBLOCK and EOPNOTSUPP are other
-    // names of two of them.
+    // The web build's C library's number for the error that a runner met, from the errno
+    // name in its `code`, as node gives it (EFBIG, ECONNRESET, ...); an error without a known
+    // name is an I/O error. The C library numbers WASI's names from 1, in this order, and the
+    // names that WASI lacks from 100; WASI's 58 is ENOTSUP, which the C library numbers as
+    // EOPNOTSUPP, and has no name of its own there.
     $suppressionErreur: function (erreur) {
-        var noms = [
+        var wasi = [
             'E2BIG', 'EACCES', 'EADDRINUSE', 'EADDRNOTAVAIL', 'EAFNOSUPPORT', 'EAGAIN', 'EALREADY',
             'EBADF', 'EBADMSG', 'EBUSY', 'ECANCELED', 'ECHILD', 'ECONNABORTED', 'ECONNREFUSED',
             'ECONNRESET', 'EDEADLK', 'EDESTADDRREQ', 'EDOM', 'EDQUOT', 'EEXIST', 'EFAULT', 'EFBIG',
@@ -22,15 +23,33 @@ mergeInto(LibraryManager.library, {
             'EISDIR', 'ELOOP', 'EMFILE', 'EMLINK', 'EMSGSIZE', 'EMULTIHOP', 'ENAMETOOLONG',
             'ENETDOWN', 'ENETRESET', 'ENETUNREACH', 'ENFILE', 'ENOBUFS', 'ENODEV', 'ENOENT',
             'ENOEXEC', 'ENOLCK', 'ENOLINK', 'ENOMEM', 'ENOMSG', 'ENOPROTOOPT', 'ENOSPC', 'ENOSYS',
-            'ENOTCONN', 'ENOTDIR', 'ENOTEMPTY', 'ENOTRECOVERABLE', 'ENOTSOCK', 'ENOTSUP', 'ENOTTY',
+            'ENOTCONN', 'ENOTDIR', 'ENOTEMPTY', 'ENOTRECOVERABLE', 'ENOTSOCK', null, 'ENOTTY',
             'ENXIO', 'EOVERFLOW', 'EOWNERDEAD', 'EPERM', 'EPIPE', 'EPROTO', 'EPROTONOSUPPORT',
             'EPROTOTYPE', 'ERANGE', 'EROFS', 'ESPIPE', 'ESRCH', 'ESTALE', 'ETIMEDOUT', 'ETXTBSY',
             'EXDEV'
         ];
-        var alias = { EWOULDBLOCK: 'EAGAIN', EOPNOTSUPP: 'ENOTSUP' };
-        var code = erreur && erreur.code;
-        var numero = noms.indexOf(alias[code] || code);
-        return numero < 0 ? noms.indexOf('EIO') + 1 : numero + 1;
+        var autres = [
+            'ENOSTR', 'EBFONT', 'EBADSLT', 'EBADRQC', 'ENOANO', 'ENOTBLK', 'ECHRNG', 'EL3HLT',
+            'EL3RST', 'ELNRNG', 'EUNATCH', 'ENOCSI', 'EL2HLT', 'EBADE', 'EBADR', 'EXFULL',
+            'ENODATA', 'ETIME', 'ENOSR', 'ENONET', 'ENOPKG', 'EREMOTE', 'EADV', 'ESRMNT', 'ECOMM',
+            'EDOTDOT', 'ENOTUNIQ', 'EBADFD', 'EREMCHG', 'ELIBACC', 'ELIBBAD', 'ELIBSCN',
+            'ELIBMAX', 'ELIBEXEC', 'ERESTART', 'ESTRPIPE', 'EUSERS', 'ESOCKTNOSUPPORT',
+            'EOPNOTSUPP', 'EPFNOSUPPORT', 'ESHUTDOWN', 'ETOOMANYREFS', 'EHOSTDOWN', 'EUCLEAN',
+            'ENOTNAM', 'ENAVAIL', 'EISNAM', 'EREMOTEIO', 'ENOMEDIUM', 'EMEDIUMTYPE', 'ENOKEY',
+            'EKEYEXPIRED', 'EKEYREVOKED', 'EKEYREJECTED', 'ERFKILL', 'EHWPOISON', 'EL2NSYNC'
+        ];
+        var alias = { EWOULDBLOCK: 'EAGAIN', EDEADLOCK: 'EDEADLK', ENOTSUP: 'EOPNOTSUPP' };
+        var code = erreur && typeof erreur.code === 'string' ? erreur.code : '';
+        var nom = alias[code] || code;
+        var numero = wasi.indexOf(nom);
+        if (nom !== '' && numero >= 0) {
+            return numero + 1;
+        }
+        numero = autres.indexOf(nom);
+        if (nom !== '' && numero >= 0) {
+            return 100 + numero;
+        }
+        return wasi.indexOf('EIO') + 1;
     },
 
     $suppressionOctets: function (iov, iovcnt) {
@@ -49,6 +68,24 @@ mergeInto(LibraryManager.library, {
             position += morceau.length;
         });
         return octets;
+    },
+
+    // Whether descriptor fd is a terminal, as the runner says with Module.estUnTerminal(fd);
+    // without it, every standard stream is one, as in the page's console. isatty asks here,
+    // so the program writes out its prompt before it waits for an answer on a terminal, and
+    // only there, as the native one does. Standard output stays line-buffered on every
+    // stream: that is the buffering that this C library gives it.
+    $suppressionTerminal: function (fd) {
+        var estUnTerminal = Module['estUnTerminal'];
+        return estUnTerminal === undefined || Boolean(estUnTerminal(fd));
+    },
+
+    fd_fdstat_get__deps: ['$suppressionTerminal'],
+    fd_fdstat_get: function (fd, pbuf) {
+        var WASI_FILETYPE_UNKNOWN = 0;
+        var WASI_FILETYPE_CHARACTER_DEVICE = 2;
+        HEAPU8[pbuf] = suppressionTerminal(fd) ? WASI_FILETYPE_CHARACTER_DEVICE : WASI_FILETYPE_UNKNOWN;
+        return 0;
     },
 
     fd_write__deps: ['$suppressionErreur', '$suppressionOctets'],
@@ -73,15 +110,6 @@ mergeInto(LibraryManager.library, {
         return Asyncify.handleSleep(function (reveiller) {
             if (fd !== 0) {
                 reveiller(8); // EBADF
-                return;
-            }
-            // A console's C library flushes standard output before it waits for a line, so
-            // that the prompt is on the screen; Emscripten's does not, so it is done here.
-            // When that write fails, nothing is read: the program finds the end of its input,
-            // and standard output's error, which it reports.
-            if (Module['_fflush'](0) !== 0) {
-                HEAPU32[pnum >> 2] = 0;
-                reveiller(0);
                 return;
             }
             var capacite = 0;

@@ -1,14 +1,16 @@
 // Runs the program once, from the start, in a fresh instance of its module: the page and the
 // command-line runner both go through here, and through the same platform layer.
 //
-//   const statut = await executer(creerModule, { lire, ecrire, wasmBinary, importations });
+//   const statut = await executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary, importations });
 //
 // creerModule is the default export of suppression.js. lire(taille) and ecrire(fd, octets)
-// are the standard streams, as plateforme.js describes them; wasmBinary, when given, is the
+// are the standard streams, as plateforme.js describes them; estUnTerminal(fd), when given,
+// says which of them are terminals (without it, all are, as in the page's console);
+// wasmBinary, when given, is the
 // module's code, for a runner that cannot fetch it. importations, when given with it, are
 // functions that the code imports from "env" besides Emscripten's own (the traced twin's).
 // The promise gives the exit status.
-export function executer(creerModule, { lire, ecrire, wasmBinary, importations }) {
+export function executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary, importations }) {
     return new Promise((resoudre, rejeter) => {
         let fini = false;
         const finir = (statut) => {
@@ -26,6 +28,9 @@ export function executer(creerModule, { lire, ecrire, wasmBinary, importations }
                 throw raison;
             },
         };
+        if (estUnTerminal !== undefined) {
+            options.estUnTerminal = estUnTerminal;
+        }
         if (wasmBinary !== undefined) {
             options.wasmBinary = wasmBinary;
         }
