@@ -1,6 +1,7 @@
 // The built program, run as a user runs it: bytes on standard input, the exact bytes on
 // standard output and standard error, the exit status, and whether it ends on its own or
 // waits for one more answer.
+#include "injection.hpp"
 #include "messages.hpp"
 #include "processus.hpp"
 #include "tables.hpp"
@@ -275,6 +276,11 @@ std::string empechementDe(const Panne& cas)
     if (cas.memoire && buildWeb()) {
         return "the allocator that fails on request is linked into the native program only";
     }
+    if (buildWeb() &&
+        (cas.demande.source == Entree::Fermee || cas.demande.destination == Sortie::Fermee)) {
+        return "node opens /dev/null on a closed standard descriptor, which the runner cannot "
+               "tell from <>/dev/null: DescripteurFerme checks what it does";
+    }
     return cas.memoire && programmePanne.empty() ? sansPanne : "";
 }
 
@@ -334,6 +340,27 @@ DialogueLong finAuDelaDe(std::size_t limite)
             }
         }
     }
+}
+
+// Answers of 5, each absent, after which the output, fully buffered, first fills its buffer
+// of `limite` bytes inside a turn, neither at its start nor at its end: a full disk then
+// fails the write there. No answer follows, and standard input stays open.
+Demande tourSurDisquePlein(std::size_t limite)
+{
+    const std::size_t tour = (absente("5") + liste378 + question).size();
+    std::size_t n = 1;
+    while (debut.size() + n * tour <= limite) {
+        ++n;
+    }
+    EXPECT_GT(limite, debut.size() + (n - 1) * tour) << "the buffer fills at the end of a turn";
+    std::string reponses;
+    for (std::size_t i = 0; i < n; ++i) {
+        reponses += "5\n";
+    }
+    return {.entree = reponses,
+            .garderOuverte = true,
+            .destination = Sortie::Fichier,
+            .fichier = pleine};
 }
 
 // Answers after which the output, written to a full disk, first fails inside the closing
@@ -397,6 +424,11 @@ INSTANTIATE_TEST_SUITE_P(
                           std::nullopt,
                           false,
                           panne("sortie standard", ENOSPC)},
+                    // The output fails in the middle of a turn, and the next answer has not
+                    // come: the program ends at the end of the turn, without reading it.
+                    Panne{"FullDiskInTheMiddleOfATurn",
+                          tourSurDisquePlein(4096),
+                          panne("sortie standard", ENOSPC)},
                     // Standard input stays open: no last read is made on a failed output.
                     Panne{"ClosingTextMeetsAFullDisk",
                           fermetureSurDisquePlein(),
@@ -407,6 +439,165 @@ INSTANTIATE_TEST_SUITE_P(
                           std::nullopt,
                           true}),
     testing::PrintToStringParamName());
+
+// /dev/null opened for reading and writing, as a shell's <>/dev/null and Python's
+// subprocess.DEVNULL open it, is /dev/null: the end of input at once, or an output that takes
+// everything.
+struct DevNull {
+    std::string nom;
+    Demande demande; // all but the command
+    std::string sortie;
+};
+
+class NulEnLectureEcriture : public testing::TestWithParam<DevNull> {};
+
+TEST_P(NulEnLectureEcriture, IsAnEmptyInputOrAnOutputThatTakesAll)
+{
+    Demande demande = GetParam().demande;
+    demande.commande = commandeLancee(SUPPRESSION_PROGRAMME);
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie, GetParam().sortie);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+                         NulEnLectureEcriture,
+                         testing::Values(DevNull{"StandardInput",
+                                                 {.source = Entree::Fichier,
+                                                  .fichier = "/dev/null",
+                                                  .lectureEcriture = true},
+                                                 debut + fin},
+                                         DevNull{"StandardOutput",
+                                                 {.entree = "7 3 8\n",
+                                                  .destination = Sortie::Fichier,
+                                                  .fichier = "/dev/null",
+                                                  .lectureEcriture = true},
+                                                 ""}),
+                         testing::PrintToStringParamName());
+
+// node opens /dev/null, for reading and writing, on a standard descriptor that it finds
+// closed, so the web build's runner cannot tell a closed descriptor from <>/dev/null and takes
+// it as /dev/null, the common case. The native program finds it closed: FluxEnPanne checks
+// that it then fails.
+class DescripteurFerme : public testing::TestWithParam<DevNull> {};
+
+TEST_P(DescripteurFerme, IsTakenAsDevNullByTheWebRunner)
+{
+    if (!buildWeb()) {
+        GTEST_SKIP()
+            << "the native program finds a closed descriptor closed: FluxEnPanne checks it";
+    }
+    Demande demande = GetParam().demande;
+    demande.commande = commandeLancee(SUPPRESSION_PROGRAMME);
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie, GetParam().sortie);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas,
+    DescripteurFerme,
+    testing::Values(DevNull{"StandardInput", {.source = Entree::Fermee}, debut + fin},
+                    DevNull{
+                        "StandardOutput", {.entree = "7\n", .destination = Sortie::Fermee}, ""}),
+    testing::PrintToStringParamName());
+
+// Each errno that a write can fail with has its own cause, worded by the build's C library:
+// this platform's, or the web build's, whose wording is given here.
+struct Cause {
+    std::string nom;
+    int numero;
+    std::string texteWeb;
+};
+
+class CauseDeLaPanne : public testing::TestWithParam<Cause> {};
+
+TEST_P(CauseDeLaPanne, IsWordedAsTheCLibraryWordsIt)
+{
+    if (const std::string raison = injection::empechement(); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Cause& cause = GetParam();
+    Demande demande = injection::avecFaute(
+        SUPPRESSION_PROGRAMME, {.ecriture = 1, .cause = cause.nom, .numero = cause.numero});
+    demande.entree = "7\n";
+    const Resultat r = executer(demande);
+    const std::string texte = buildWeb() ? cause.texteWeb : std::strerror(cause.numero);
+    EXPECT_EQ(r.erreurs, "suppression: sortie standard: " + texte + "\n");
+    EXPECT_EQ(r.statut, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas,
+    CauseDeLaPanne,
+    testing::Values(Cause{"EIO", EIO, "I/O error"},
+                    Cause{"ENOSPC", ENOSPC, "No space left on device"},
+                    Cause{"EFBIG", EFBIG, "File too large"},
+                    Cause{"EAGAIN", EAGAIN, "Resource temporarily unavailable"},
+                    Cause{"ECONNRESET", ECONNRESET, "Connection reset by peer"},
+                    Cause{"ENXIO", ENXIO, "No such device or address"},
+                    Cause{"ETIMEDOUT", ETIMEDOUT, "Operation timed out"},
+                    // node has no name for these four, and gives them the code UNKNOWN.
+                    Cause{"EDQUOT", EDQUOT, "Quota exceeded"},
+                    Cause{"ESTALE", ESTALE, "Stale file handle"},
+                    Cause{"ENOMEDIUM", ENOMEDIUM, "No medium found"},
+                    Cause{"ENOLINK", ENOLINK, "Link has been severed"},
+                    // Names that WASI lacks, which the web build's C library numbers apart.
+                    Cause{"ESHUTDOWN", ESHUTDOWN, "Cannot send after socket shutdown"},
+                    Cause{"EHOSTDOWN", EHOSTDOWN, "Host is down"},
+                    Cause{"EREMOTEIO", EREMOTEIO, "Remote I/O error"},
+                    Cause{"EOPNOTSUPP", EOPNOTSUPP, "Not supported"},
+                    // A number that Linux gives no name: the web build can only call it an
+                    // I/O error, which is still a failure.
+                    Cause{"41", 41, "I/O error"}),
+    testing::PrintToStringParamName());
+
+// The answers of the dialogue whose every write is made to fail in turn.
+const std::string reponsesEnPanne = "5\n7\n5\n3\n8\n9\n";
+
+// Runs the dialogue on a pipe with its `n`-th write failing: the output is the beginning of
+// `entier`, one line says why, the status is 1, and nothing is written or read after it.
+void ecritureSurUnTubeEchoue(std::size_t n, const std::string& entier)
+{
+    const std::string journal = cheminPropre(testing::TempDir(), "appels_tube");
+    Demande demande =
+        injection::avecFaute(SUPPRESSION_PROGRAMME, {.ecriture = n, .journal = journal});
+    demande.entree = reponsesEnPanne;
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", EIO));
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_LT(r.sortie.size(), entier.size());
+    EXPECT_EQ(r.sortie, entier.substr(0, r.sortie.size()));
+    EXPECT_EQ(injection::apresLaFaute(injection::appels(journal)), std::vector<std::string>{})
+        << "calls were made after the failed write";
+}
+
+// Wherever a write of a whole dialogue on a pipe fails, nothing is written or read after it.
+TEST(SortieEnPanne, EveryWriteOnAPipeInTurnAndNothingAfterIt)
+{
+    if (const std::string raison = injection::empechement(); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const std::string journal = cheminPropre(testing::TempDir(), "appels_tube_complet");
+    Demande complet = injection::avecFaute(SUPPRESSION_PROGRAMME, {.journal = journal});
+    complet.entree = reponsesEnPanne;
+    const Resultat entier = executer(complet);
+    ASSERT_EQ(entier.statut, 0) << entier.erreurs;
+    std::size_t ecritures = 0;
+    for (const std::string& ligne : injection::appels(journal)) {
+        ecritures += ligne.starts_with("write(") ? 1 : 0;
+    }
+    ASSERT_GT(ecritures, 0U);
+    for (std::size_t n = 1; n <= ecritures; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(ecritures));
+        ecritureSurUnTubeEchoue(n, entier.sortie);
+    }
+}
 
 // strace, which can make one chosen write of a program fail; empty where it is not found.
 const std::string strace = SUPPRESSION_STRACE;
@@ -535,6 +726,34 @@ TEST(LecteurParti, SigpipeAtItsDefaultEndsTheProgramWithoutAWord)
     EXPECT_EQ(vue.erreurs, voulue.erreurs);
     EXPECT_TRUE(vue == voulue) << "status " << r.statut << ", signal " << r.signal;
 }
+
+// A signal that the program does not handle ends it, while it waits for an answer, as the
+// signal's default says, without a word: SIGUSR1, on which node would start its debugger and
+// open a port for it, and SIGHUP sent off a terminal. The web build's runner ends alike.
+class SignalEnAttente : public testing::TestWithParam<std::string> {};
+
+TEST_P(SignalEnAttente, EndsTheProgramWithoutAWord)
+{
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = "5\n",
+                          .garderOuverte = true,
+                          .signalEnAttente = GetParam(),
+                          .limite = std::chrono::seconds{30}};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(r.statut, -1);
+    EXPECT_EQ(r.signal, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+                         SignalEnAttente,
+                         testing::Values("SIGUSR1", "SIGHUP"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // The allocator fails the k-th of the three requests; the blocks obtained before and after it
 // must come back, and the only output is the memory message.

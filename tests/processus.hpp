@@ -36,10 +36,16 @@ struct Demande {
     std::string entree{};                     // written to standard input
     bool garderOuverte = false;               // keep standard input open once entree is written
     std::string apresAttente{};               // written once the program waits, before closing
-    bool sansFin = false;                     // write entree again and again until it is refused
+    // With garderOuverte: the signal sent to the program once it waits, instead of apresAttente
+    // ("SIGHUP" or "SIGUSR1"; POSIX only).
+    std::string signalEnAttente{};
+    bool sansFin = false; // write entree again and again until it is refused
     Entree source = Entree::Tube;
     Sortie destination = Sortie::Tube;
-    std::string fichier{};       // for Entree::Fichier or Sortie::Fichier
+    std::string fichier{}; // for Entree::Fichier or Sortie::Fichier
+    // With Entree::Fichier or Sortie::Fichier: the file is opened for reading and writing, as
+    // a shell's <>file or Python's subprocess.DEVNULL opens it.
+    bool lectureEcriture = false;
     bool voirNonLu = false;      // with Entree::Fichier: tell what the program left unread
     bool ignorerSigpipe = false; // the program starts with SIGPIPE ignored, as after trap '' PIPE
     // With Sortie::Fichier: the largest file, in bytes, that the program may write (as after
@@ -89,7 +95,8 @@ struct Terminal {
 // How a program is started on a terminal.
 struct SurTerminal {
     std::vector<std::string> commande{};
-    bool echo = true;           // the terminal shows what is typed, as a console does
+    std::vector<std::string> environnement{}; // "NOM=valeur" entries added to the current one
+    bool echo = true;                         // the terminal shows what is typed, as a console does
     bool erreursAPart = false;  // standard error goes to a pipe of its own, not to the terminal
     bool ignorerSighup = false; // the program starts with SIGHUP ignored, as under nohup
 };

@@ -139,13 +139,13 @@ Enfant lancer(const Demande& demande)
             echouer("write");
         }
     } else if (demande.source == Entree::Fichier) {
-        enfant.fichier = ouvrir(demande.fichier, O_RDONLY);
+        enfant.fichier = ouvrir(demande.fichier, demande.lectureEcriture ? O_RDWR : O_RDONLY);
         source = enfant.fichier;
     }
     Tube out;
     int destination = -1;
     if (demande.destination == Sortie::Fichier) {
-        destination = ouvrir(demande.fichier, O_WRONLY);
+        destination = ouvrir(demande.fichier, demande.lectureEcriture ? O_RDWR : O_WRONLY);
     } else if (demande.destination != Sortie::Fermee) {
         out = ouvrirTube();
         destination = out.ecriture;
@@ -252,6 +252,18 @@ void recueillir(int& fd, std::string& texte)
 }
 
 // One run: the request, the program, what is still to be written and what came back.
+// The number of the signal named `nom`, among those that the tests send; 0 for no signal.
+int numeroDuSignal(const std::string& nom)
+{
+    if (nom == "SIGHUP") {
+        return SIGHUP;
+    }
+    if (nom == "SIGUSR1") {
+        return SIGUSR1;
+    }
+    return nom.empty() ? 0 : SIGKILL;
+}
+
 struct Session {
     const Demande& demande;
     Enfant enfant;
@@ -274,7 +286,12 @@ void suivreEntree(Session& s)
         fermer(s.enfant.entree);
     } else if (tubeVide(s.enfant.entree) && litSonEntree(s.enfant.pid)) {
         s.resultat.attendait = true;
-        if (!s.suiteEcrite && !s.demande.apresAttente.empty()) {
+        if (!s.demande.signalEnAttente.empty()) {
+            if (!s.suiteEcrite) {
+                kill(s.enfant.pid, numeroDuSignal(s.demande.signalEnAttente));
+                s.suiteEcrite = true;
+            }
+        } else if (!s.suiteEcrite && !s.demande.apresAttente.empty()) {
             s.aEcrire = s.demande.apresAttente;
             s.suiteEcrite = true;
         } else {
@@ -333,6 +350,8 @@ std::string nomDuSignal(int etat)
         return "SIGKILL";
     case SIGXFSZ:
         return "SIGXFSZ";
+    case SIGUSR1:
+        return "SIGUSR1";
     default:
         return "signal " + std::to_string(WTERMSIG(etat));
     }
@@ -417,6 +436,8 @@ Terminal lancerSurTerminal(const SurTerminal& demande)
 {
     std::vector<std::string> mots = demande.commande;
     std::vector<char*> argv = pointeursDe(mots);
+    std::vector<std::string> ajouts = demande.environnement;
+    std::vector<char*> envp = environnement(ajouts);
     Tube err;
     if (demande.erreursAPart) {
         err = ouvrirTube();
@@ -432,6 +453,7 @@ Terminal lancerSurTerminal(const SurTerminal& demande)
             dup2(err.ecriture, STDERR_FILENO);
         }
         signal(SIGHUP, demande.ignorerSighup ? SIG_IGN : SIG_DFL);
+        environ = envp.data();
         execvp(argv.front(), argv.data());
         _exit(127);
     }

@@ -1,4 +1,5 @@
 // The program on a real terminal: what is on screen before anything is typed, and after.
+#include "injection.hpp"
 #include "messages.hpp"
 #include "processus.hpp"
 
@@ -185,29 +186,31 @@ INSTANTIATE_TEST_SUITE_P(Sighup,
                              return info.param ? "Ignored" : "AtItsDefault";
                          });
 
-// strace, which can make chosen calls of a program fail; empty where it is not found.
-const std::string strace = SUPPRESSION_STRACE;
-
 // The answers typed ahead on the terminal, and what the terminal then shows of the dialogue,
 // echo off: each line break as the terminal driver writes it.
 const std::string reponses = "5\n7\n5\n3\n8\n9\n";
 
-// A run of the program on a terminal under strace, whose `injection` (one of its -e options)
-// makes a call fail; echo is off, so that the screen is the program's output alone.
+// A run of the program on a terminal, echo off, so that the screen is the program's output
+// alone.
 struct Trace {
     std::string ecran;
     std::string erreurs;
     int statut = -1;
 };
 
-Trace sousStrace(const std::vector<std::string>& options)
+// Runs the program on a terminal with `faute` (see injection.hpp); `optionsStrace` are more
+// options for strace, for the native program.
+Trace sousFaute(const injection::Faute& faute, const std::vector<std::string>& optionsStrace = {})
 {
-    // LeakSanitizer cannot work under a tracer: a build with it leaves leaks to other tests.
-    std::vector<std::string> commande{strace, "-E", "ASAN_OPTIONS=detect_leaks=0"};
-    commande.insert(commande.end(), options.begin(), options.end());
-    commande.push_back(SUPPRESSION_PROGRAMME);
-    Terminal terminal =
-        lancerSurTerminal({.commande = commande, .echo = false, .erreursAPart = true});
+    Demande lancement = injection::avecFaute(SUPPRESSION_PROGRAMME, faute);
+    if (!optionsStrace.empty()) {
+        lancement.commande.insert(
+            lancement.commande.end() - 1, optionsStrace.begin(), optionsStrace.end());
+    }
+    Terminal terminal = lancerSurTerminal({.commande = lancement.commande,
+                                           .environnement = lancement.environnement,
+                                           .echo = false,
+                                           .erreursAPart = true});
     EXPECT_TRUE(taper(terminal, reponses));
     Trace trace;
     const auto limite = std::chrono::steady_clock::now() + patience;
@@ -220,7 +223,8 @@ Trace sousStrace(const std::vector<std::string>& options)
 }
 
 // Where a write to the terminal fails, whichever it is, the program says so and stops there:
-// the screen holds exactly the beginning of the dialogue, one line says why, the status is 1.
+// the screen holds exactly the beginning of the dialogue, one line says why, the status is 1,
+// and no write of standard output and no read of standard input follows the failed write.
 // Before each read the prompt is written out, so the failure of that write is seen before
 // anything is read.
 class EcritureEnPanne : public testing::Test {
@@ -230,31 +234,23 @@ protected:
         if (const std::string raison = empechementTerminal(); !raison.empty()) {
             GTEST_SKIP() << raison;
         }
-        if (strace.empty()) {
-            GTEST_SKIP() << "the failure of one write is injected by strace, not found here";
-        }
-        if (std::getenv("SUPPRESSION_COMMANDE") != nullptr) {
-            GTEST_SKIP() << "strace counts the calls of the native program; node makes its own";
+        if (const std::string raison = injection::empechement(); !raison.empty()) {
+            GTEST_SKIP() << raison;
         }
         // A run without a fault: the whole screen, and the program's writes and reads in turn.
         const std::string journal = cheminPropre(testing::TempDir(), "appels_terminal");
-        const Trace complet = sousStrace({"-o", journal, "-s", "4096", "-e", "trace=read,write"});
+        const Trace complet = sousFaute({.journal = journal});
         ASSERT_EQ(complet.statut, 0) << complet.erreurs;
         entier = complet.ecran;
-        std::ifstream lignes(journal);
-        for (std::string ligne; std::getline(lignes, ligne);) {
-            if (ligne.starts_with("write(1,")) {
+        for (const std::string& ligne : injection::appels(journal)) {
+            if (ligne.starts_with("write(")) {
                 ecritures.push_back(ligne);
-            } else if (ligne.starts_with("read(")) {
-                lectures.push_back(ligne);
             }
         }
-        std::remove(journal.c_str());
         ASSERT_GT(ecritures.size(), 3U);
     }
 
-    // The number, from 1, of the first write whose text holds `texte`, or of the first read
-    // of standard input.
+    // The number, from 1, of the first write whose text holds `texte`.
     std::size_t ecriture(const std::string& texte) const
     {
         for (std::size_t i = 0; i < ecritures.size(); ++i) {
@@ -265,35 +261,23 @@ protected:
         ADD_FAILURE() << "no write holds " << texte;
         return 0;
     }
-    std::size_t premiereLectureDeLEntree() const
-    {
-        for (std::size_t i = 0; i < lectures.size(); ++i) {
-            if (lectures[i].starts_with("read(0,")) {
-                return i + 1;
-            }
-        }
-        ADD_FAILURE() << "standard input was not read";
-        return 0;
-    }
 
-    // Makes the write numbered `n` fail with EIO, and each of `autres` options of strace too.
+    // Makes the write numbered `n` fail with EIO, with `optionsStrace` for the native program,
+    // and checks all that follows.
     void ecritureEchoue(std::size_t n,
-                        const std::vector<std::string>& autres = {},
+                        const std::vector<std::string>& optionsStrace = {},
                         const std::string& erreursVoulues = panne("sortie standard", EIO))
     {
-        std::vector<std::string> options{"-o",
-                                         "/dev/null",
-                                         "-e",
-                                         "trace=read,write",
-                                         "-e",
-                                         "inject=write:error=EIO:when=" + std::to_string(n)};
-        options.insert(options.end(), autres.begin(), autres.end());
-        const Trace trace = sousStrace(options);
+        SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(ecritures.size()));
+        const std::string journal = cheminPropre(testing::TempDir(), "appels_faute");
+        const Trace trace = sousFaute({.ecriture = n, .journal = journal}, optionsStrace);
         EXPECT_EQ(trace.erreurs, erreursVoulues);
         EXPECT_EQ(trace.statut, 1);
         EXPECT_LT(trace.ecran.size(), entier.size());
         EXPECT_EQ(trace.ecran, entier.substr(0, trace.ecran.size()))
             << "the screen is not the beginning of the dialogue";
+        EXPECT_EQ(injection::apresLaFaute(injection::appels(journal)), std::vector<std::string>{})
+            << "calls were made after the failed write";
     }
 
     std::size_t nombreDEcritures() const
@@ -308,8 +292,15 @@ protected:
 private:
     std::string entier;
     std::vector<std::string> ecritures;
-    std::vector<std::string> lectures;
 };
+
+// Every write of a whole dialogue, in turn.
+TEST_F(EcritureEnPanne, EveryWriteInTurnAndNothingAfterIt)
+{
+    for (std::size_t n = 1; n <= nombreDEcritures(); ++n) {
+        ecritureEchoue(n);
+    }
+}
 
 TEST_F(EcritureEnPanne, TheFirstPromptsWrite)
 {
@@ -331,7 +322,26 @@ TEST_F(EcritureEnPanne, TheLastWriteTheClosingText)
 // has failed, so only the output has its line.
 TEST_F(EcritureEnPanne, ThePromptsWriteAndTheReadAfterIt)
 {
-    const std::size_t lecture = premiereLectureDeLEntree();
+    if (injection::sousNode()) {
+        GTEST_SKIP() << "the read is made to fail by strace, which counts node's own calls";
+    }
+    // strace counts every read of the program, the dynamic loader's among them: this is the
+    // number of the first of standard input.
+    const std::string journal = cheminPropre(testing::TempDir(), "lectures_terminal");
+    sousFaute({.journal = journal});
+    std::size_t lecture = 0;
+    {
+        std::ifstream lignes(journal);
+        for (std::string ligne; std::getline(lignes, ligne);) {
+            if (ligne.starts_with("read(")) {
+                ++lecture;
+                if (ligne.starts_with("read(0,")) {
+                    break;
+                }
+            }
+        }
+    }
+    std::remove(journal.c_str());
     ecritureEchoue(ecriture("Quel element"),
                    {"-e", "inject=read:error=ENXIO:when=" + std::to_string(lecture)});
 }

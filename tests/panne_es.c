@@ -1,0 +1,189 @@
+/* A library preloaded into a program (LD_PRELOAD) that makes one chosen write of its standard
+ * output, or one chosen read of its standard input, fail, and keeps a journal of those calls.
+ * It stands in for strace where strace cannot count the program's calls: the web build's
+ * runner is node, whose own threads make calls of their own. It reaches only calls made
+ * through the dynamic linker, which is how node makes them; glibc's stdio, inside the C
+ * library, is out of its reach, so the native program is traced with strace instead.
+ *
+ * Read from the environment:
+ *   SUPPRESSION_PANNE_ECRITURE=N  the N-th write (write, writev) of descriptor 1 fails
+ *   SUPPRESSION_PANNE_LECTURE=N   the N-th read (read, readv) of descriptor 0 fails
+ *   SUPPRESSION_PANNE_ERRNO=E     with errno E (a number), EIO when unset
+ *   SUPPRESSION_JOURNAL=PATH      one line per such call, much as strace writes it:
+ *                                 "write(1, \"bye-bye\", 7) = 7",
+ *                                 "read(0, \"\", 4096) = -1 errno 5 (INJECTED)"
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+typedef ssize_t (*appel_rw)(int, void*, size_t);
+typedef ssize_t (*appel_v)(int, const struct iovec*, int);
+
+static long nombre(const char* nom)
+{
+    const char* texte = getenv(nom);
+    return texte == NULL ? 0 : strtol(texte, NULL, 10);
+}
+
+static void* vrai(const char* nom)
+{
+    return dlsym(RTLD_NEXT, nom);
+}
+
+static int cause(void)
+{
+    const long e = nombre("SUPPRESSION_PANNE_ERRNO");
+    return e > 0 ? (int)e : EIO;
+}
+
+/* Appends one line to the journal, with the real write, so that it counts for nothing. A
+ * write shows its bytes as strace shows them, a read only its size. */
+static void
+noter(const char* appel, int fd, const void* octets, size_t taille, ssize_t resultat, int injecte)
+{
+    static int journal = -2;
+    if (journal == -2) {
+        const char* chemin = getenv("SUPPRESSION_JOURNAL");
+        journal =
+            chemin == NULL ? -1 : open(chemin, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
+    if (journal < 0) {
+        return;
+    }
+    char texte[512] = "";
+    size_t n = 0;
+    const unsigned char* c = octets;
+    for (size_t i = 0; octets != NULL && i < taille && n + 5 < sizeof texte; ++i) {
+        if (c[i] == '\n') {
+            n += (size_t)snprintf(texte + n, sizeof texte - n, "\\n");
+        } else if (c[i] < 0x20 || c[i] >= 0x7f || c[i] == '"' || c[i] == '\\') {
+            n += (size_t)snprintf(texte + n, sizeof texte - n, "\\%o", c[i]);
+        } else {
+            texte[n++] = (char)c[i];
+            texte[n] = '\0';
+        }
+    }
+    char ligne[768];
+    int longueur;
+    if (injecte) {
+        longueur = snprintf(ligne,
+                            sizeof ligne,
+                            "%s(%d, \"%s\", %zu) = -1 errno %d (INJECTED)\n",
+                            appel,
+                            fd,
+                            texte,
+                            taille,
+                            cause());
+    } else {
+        longueur = snprintf(
+            ligne, sizeof ligne, "%s(%d, \"%s\", %zu) = %zd\n", appel, fd, texte, taille, resultat);
+    }
+    ssize_t (*ecrire)(int, const void*, size_t) = vrai("write");
+    if (longueur > 0 && ecrire(journal, ligne, (size_t)longueur) < 0) {
+        return;
+    }
+}
+
+/* True when this call, on fd, is the one to fail; counts the calls of fd 0 and fd 1. */
+static int echoue(int fd, int ecriture)
+{
+    static long ecritures = 0;
+    static long lectures = 0;
+    if (ecriture && fd == 1) {
+        return ++ecritures == nombre("SUPPRESSION_PANNE_ECRITURE");
+    }
+    if (!ecriture && fd == 0) {
+        return ++lectures == nombre("SUPPRESSION_PANNE_LECTURE");
+    }
+    return 0;
+}
+
+static int suivi(int fd, int ecriture)
+{
+    return ecriture ? fd == 1 : fd == 0;
+}
+
+ssize_t write(int fd, const void* octets, size_t taille)
+{
+    if (echoue(fd, 1)) {
+        noter("write", fd, octets, taille, -1, 1);
+        errno = cause();
+        return -1;
+    }
+    ssize_t (*appel)(int, const void*, size_t) = vrai("write");
+    const ssize_t r = appel(fd, octets, taille);
+    if (suivi(fd, 1)) {
+        const int e = errno;
+        noter("write", fd, octets, taille, r, 0);
+        errno = e;
+    }
+    return r;
+}
+
+static size_t total(const struct iovec* morceaux, int nombreMorceaux)
+{
+    size_t t = 0;
+    for (int i = 0; i < nombreMorceaux; ++i) {
+        t += morceaux[i].iov_len;
+    }
+    return t;
+}
+
+ssize_t writev(int fd, const struct iovec* morceaux, int nombreMorceaux)
+{
+    if (echoue(fd, 1)) {
+        noter("write", fd, NULL, total(morceaux, nombreMorceaux), -1, 1);
+        errno = cause();
+        return -1;
+    }
+    appel_v appel = (appel_v)vrai("writev");
+    const ssize_t r = appel(fd, morceaux, nombreMorceaux);
+    if (suivi(fd, 1)) {
+        const int e = errno;
+        noter("write", fd, NULL, total(morceaux, nombreMorceaux), r, 0);
+        errno = e;
+    }
+    return r;
+}
+
+ssize_t read(int fd, void* octets, size_t taille)
+{
+    if (echoue(fd, 0)) {
+        noter("read", fd, NULL, taille, -1, 1);
+        errno = cause();
+        return -1;
+    }
+    appel_rw appel = (appel_rw)vrai("read");
+    const ssize_t r = appel(fd, octets, taille);
+    if (suivi(fd, 0)) {
+        const int e = errno;
+        noter("read", fd, NULL, taille, r, 0);
+        errno = e;
+    }
+    return r;
+}
+
+ssize_t readv(int fd, const struct iovec* morceaux, int nombreMorceaux)
+{
+    if (echoue(fd, 0)) {
+        noter("read", fd, NULL, total(morceaux, nombreMorceaux), -1, 1);
+        errno = cause();
+        return -1;
+    }
+    appel_v appel = (appel_v)vrai("readv");
+    const ssize_t r = appel(fd, morceaux, nombreMorceaux);
+    if (suivi(fd, 0)) {
+        const int e = errno;
+        noter("read", fd, NULL, total(morceaux, nombreMorceaux), r, 0);
+        errno = e;
+    }
+    return r;
+}
