@@ -58,9 +58,12 @@ bool entreeIntacte(const entree& clavier)
 //  - On a terminal, what standard output still holds, the prompt, is written out before the
 //    read, as a console's C library does before it waits for a line: a failure to show it is
 //    then seen, with its own cause, and nothing is read.
-//  - Wherever the C library writes out standard output during the read itself, a failure of
-//    that write is seen right after it, and the answer is not used. The output's line comes
-//    first, since that write came before the read.
+//  - Wherever the C library writes out standard output during the read itself, as C allows
+//    it to do for a line-buffered stream, a failure of that write is seen right after it, and
+//    the answer is not used. The output's line comes first, since that write came before the
+//    read. No build made here reaches this: glibc writes out only a line-buffered standard
+//    output, which is a terminal's and has just been written out, and the web build's
+//    platform layer writes nothing during a read. It stays for the C libraries that do.
 bool lireReponse(entree& clavier, std::int32_t& x, bool console, bool& sortieOk)
 {
     if (console && std::fflush(stdout) != 0) {

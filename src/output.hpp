@@ -13,8 +13,7 @@
 // Each format is one of the program's own literal texts. One without values holds no
 // conversion, so it is written as it stands, which is what printf would write, by the same
 // buffered stream, for less work.
-template <typename... Valeurs>
-void ecrire(const char* format, Valeurs... valeurs)
+template <typename... Valeurs> void ecrire(const char* format, Valeurs... valeurs)
 {
     if (std::ferror(stdout) != 0) {
         return;

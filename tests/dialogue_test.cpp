@@ -634,6 +634,37 @@ TEST(SortieEnPanneUnInstant, OutputStopsForGoodAtTheWriteThatFailed)
     EXPECT_EQ(r.sortie, dialogue.substr(0, r.sortie.size())) << "bytes followed the failure";
 }
 
+// A non-blocking pipe that fills up: the write that finds it full fails with EAGAIN, and what
+// the pipe holds is the beginning of the dialogue. The native program's output is fully
+// buffered on a pipe, and fills it whole; the web build's is line-buffered on every stream,
+// and a line that the pipe has no room for is refused whole, so the pipe holds whole lines.
+std::string fois(std::size_t n, const std::string& texte)
+{
+    std::string repete;
+    for (std::size_t i = 0; i < n; ++i) {
+        repete += texte;
+    }
+    return repete;
+}
+
+TEST(TubePlein, HoldsTheBeginningOfTheDialogueAndTheRestIsRefused)
+{
+    const std::size_t tours = 5000;
+    const std::string dialogue = debut + fois(tours, absente("5") + liste378 + question);
+    const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
+                          .entree = fois(tours, "5\n"),
+                          .destination = Sortie::TubeNonBloquant};
+    if (const std::string raison = empechement(demande); !raison.empty()) {
+        GTEST_SKIP() << raison;
+    }
+    const Resultat r = executer(demande);
+    EXPECT_EQ(r.erreurs, panne("sortie standard", EAGAIN));
+    EXPECT_EQ(r.statut, 1);
+    ASSERT_LT(r.sortie.size(), dialogue.size());
+    EXPECT_EQ(r.sortie, dialogue.substr(0, r.sortie.size())) << "bytes followed the failure";
+    EXPECT_TRUE(!buildWeb() || r.sortie.ends_with('\n')) << "the pipe holds part of a line";
+}
+
 // The bytes of the file at `chemin`, which is then removed.
 std::string contenuRetire(const std::string& chemin)
 {
@@ -648,6 +679,8 @@ std::string contenuRetire(const std::string& chemin)
 
 // A file that may not grow past 4096 bytes, as under ulimit -f 4, reached inside the closing
 // text: the file holds exactly the first 4096 bytes of the dialogue, and the rest is refused.
+// The limit falls in the closing text's last line, which is still in the output's buffer when
+// the program waits for its last answer: the failure comes at exit, after that answer.
 TEST(FichierLimite, FileHoldsTheBeginningUpToTheLimitAndTheRestIsRefused)
 {
     const std::string chemin = cheminPropre(testing::TempDir(), "limite_4096");
@@ -655,6 +688,7 @@ TEST(FichierLimite, FileHoldsTheBeginningUpToTheLimitAndTheRestIsRefused)
     const DialogueLong d = finAuDelaDe(4096);
     const Demande demande{.commande = commandeLancee(SUPPRESSION_PROGRAMME),
                           .entree = d.reponses,
+                          .garderOuverte = true,
                           .destination = Sortie::Fichier,
                           .fichier = chemin,
                           .limiteFichier = 4096};
@@ -666,6 +700,7 @@ TEST(FichierLimite, FileHoldsTheBeginningUpToTheLimitAndTheRestIsRefused)
     EXPECT_EQ(r.erreurs, panne("sortie standard", EFBIG));
     EXPECT_EQ(r.statut, 1);
     EXPECT_EQ(ecrit, d.sortie.substr(0, 4096));
+    EXPECT_TRUE(r.attendait) << "ended without waiting for the last answer";
 }
 
 // A disk that is full once 4096 bytes are written, a 4 KiB tmpfs, reached inside the closing

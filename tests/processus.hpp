@@ -28,6 +28,9 @@ enum class Sortie {
     Fichier,    // the file Demande::fichier, opened here for writing (a device, say)
     Fermee,     // no descriptor at all
     Abandonnee, // a pipe whose reader has left before the program starts
+    // A non-blocking pipe that is read only once the program has ended: when it is full, a
+    // write fails with EAGAIN instead of waiting.
+    TubeNonBloquant,
 };
 
 struct Demande {

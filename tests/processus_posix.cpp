@@ -150,6 +150,10 @@ Enfant lancer(const Demande& demande)
         out = ouvrirTube();
         destination = out.ecriture;
     }
+    if (demande.destination == Sortie::TubeNonBloquant) {
+        // The flag belongs to the program's end alone.
+        fcntl(out.ecriture, F_SETFL, O_NONBLOCK);
+    }
     Tube err = ouvrirTube();
 
     posix_spawn_file_actions_t actions;
@@ -389,7 +393,8 @@ Resultat executer(const Demande& demande)
     const auto limite = std::chrono::steady_clock::now() + demande.limite;
     while (enfant.erreurs >= 0) {
         suivreEntree(session);
-        std::array<pollfd, 3> fds{{{enfant.sortie, POLLIN, 0},
+        const bool lireSortie = demande.destination != Sortie::TubeNonBloquant;
+        std::array<pollfd, 3> fds{{{lireSortie ? enfant.sortie : -1, POLLIN, 0},
                                    {enfant.erreurs, POLLIN, 0},
                                    {session.aEcrire.empty() ? -1 : enfant.entree, POLLOUT, 0}}};
         // A short timeout: the input side is watched by looking at the process, not by poll.
