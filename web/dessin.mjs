@@ -1,57 +1,93 @@
-// Draws a list as the pictures of the README draw it: tete, each element with its val, its
-// precedent and its suivant, the links between them and null at both ends. After a removal the
-// element that left is drawn apart, greyed, and what the removal rewrote (the links, and tete
-// when it moved) is drawn in the highlight colour.
+// Draws the memory of the list as a state of tas.mjs holds it: tete, each block with its
+// fields precedent, val and suivant, every pointer as an arrow from its field to the block it
+// points to, or to a null of its own, and p, during a removal, as a variable of its own: its
+// label and a thin dashed arrow, unlike any link.
 //
 //   const dessin = creerDessin(svg);
-//   dessin.montrer([3, 8], { retire: 7, indice: 1, position: 'interieur' });
-//   dessin.montrer([3, 7, 8]);
+//   dessin.montrer(etat, { ordre: [0, 1, 2], disposition: 'ligne', reecrits: ['2.precedent'] });
 //
-// indice is where the element that left stood; positions: 'seul', 'premier', 'dernier',
-// 'interieur'. The drawing lays the elements in a row, or in a column when `vertical` is set
-// (where a row would have to shrink its text), or, with `compact`, in a low row of boxes that
-// hold their values alone (where the view is low, a phone's with its keyboard open). Its text
-// alternative words the list as speech says it: "tete pointe sur 3 ; 3 et 8 sont liés dans
-// les deux sens ; après 8, null".
+// ordre: the blocks' places, first to last; `apart`, a block set apart after them (the one
+// released by the last answer). disposition: 'ligne', a row; 'colonne', a column, where a row
+// would have to shrink its text; 'compact', a low row of small blocks, where the view is low (a
+// phone's with its keyboard open). reecrits: the pointers to highlight ('N.precedent',
+// 'N.suivant', 'tete'), drawn wider, in the highlight colour, to their new targets.
+//
+// What the drawing shows can be read back without looking at the picture:
+//  - each block is a <g data-bloc="N" data-val="V">, N its rank of allocation, with
+//    data-libere once released; in it, its cells data-champ="precedent", "val", "suivant";
+//  - the labels of tete and p are <g data-pointeur="tete"> and <g data-pointeur="p">;
+//  - each arrow is one <line> or <path> with data-de ('tete', 'p', 'N.precedent',
+//    'N.suivant') and data-vers (a block's N, or 'null'), and data-reecrit when highlighted;
+//    it starts on its field's cell or its label and ends on the box of the block it names, or
+//    on its null, a <text data-nul="..."> outside every block.
+// Between neighbours an arrow is straight; one that skips a block goes round it, in a lane
+// below the row or on the right of the column, the lane of precedent outside that of suivant,
+// so that no two arrows cross. The text alternative words the state as speech says it.
+import { texteDEtat } from './tas.mjs';
 
 const NS = 'http://www.w3.org/2000/svg';
-const LARGEUR = 142; // an element: "val" above, "precedent" and "suivant" below
-const HAUTEUR = 50;
-const PRECEDENT = 80; // width of the precedent cell
 
-// How wide the row of `n` elements is drawn, for choosing between a row and a column.
+// A row: each block three cells side by side, precedent, val, suivant, their names above
+// their contents. A pointer leaves from a point of its cell: suivant's higher than
+// precedent's, so that the two arrows between neighbours run side by side.
+const LIGNE = {
+    largeur: 150,
+    hauteur: 46,
+    ecart: 44,
+    x0: 64,
+    y0: 78,
+    cellules: { precedent: [0, 62], val: [62, 100], suivant: [100, 150] },
+    noms: true,
+    depart: { precedent: [26, 37], suivant: [125, 29] },
+    valeur: 37,
+    // Where an arrow of a lane enters the block it points to, from below.
+    entree: { precedent: 88, suivant: 12 },
+    voies: { suivant: 20, precedent: 36 },
+    dessous: 50,
+};
+const COMPACT = {
+    largeur: 76,
+    hauteur: 30,
+    ecart: 30,
+    x0: 50,
+    y0: 66,
+    cellules: { precedent: [0, 18], val: [18, 58], suivant: [58, 76] },
+    noms: false,
+    depart: { precedent: [9, 21], suivant: [67, 11] },
+    valeur: 21,
+    entree: { precedent: 40, suivant: 6 },
+    voies: { suivant: 10, precedent: 20 },
+    dessous: 30,
+};
+// A column: each block three bands, precedent above, val, suivant below, their names on the
+// left; precedent leaves from the right of its band, upwards, suivant downwards.
+const COLONNE = {
+    largeur: 150,
+    bande: 26,
+    ecart: 44,
+    x0: 70,
+    y0: 50,
+    depart: { precedent: [118, 13], suivant: [95, 65] },
+    voies: { suivant: 14, precedent: 28 },
+};
+COLONNE.hauteur = 3 * COLONNE.bande;
+
+// How wide a row of `n` blocks is drawn, for choosing between a row and a column.
 export function largeurEnLigne(n) {
-    return plan(Array(n).fill(0), false).largeur;
-}
-
-export function texteDeListe(valeurs) {
-    if (valeurs.length === 0) {
-        return 'tete vaut null : la liste est vide';
-    }
-    const liens = valeurs.slice(1).map((v, i) => `${valeurs[i]} et ${v} sont liés dans les deux sens`);
-    return [`tete pointe sur ${valeurs[0]}`, ...liens, `après ${valeurs.at(-1)}, null`].join(' ; ');
+    return planLigne(Math.max(n, 1), false, LIGNE).largeur;
 }
 
 function noeud(nom, attributs = {}, texte = undefined) {
     const element = document.createElementNS(NS, nom);
     for (const [cle, valeur] of Object.entries(attributs)) {
-        element.setAttribute(cle, String(valeur));
+        if (valeur !== undefined) {
+            element.setAttribute(cle, String(valeur));
+        }
     }
     if (texte !== undefined) {
         element.textContent = texte;
     }
     return element;
-}
-
-function fleche(x1, y1, x2, y2, vive) {
-    return noeud('line', {
-        x1,
-        y1,
-        x2,
-        y2,
-        class: vive ? 'lien reecrit' : 'lien',
-        'marker-end': vive ? 'url(#pointe-reecrite)' : 'url(#pointe)',
-    });
 }
 
 function pointe(id, classe) {
@@ -69,229 +105,260 @@ function pointe(id, classe) {
     return marqueur;
 }
 
-function boite(x, y, valeur) {
-    const g = noeud('g', { class: 'element' });
-    g.append(
-        noeud('rect', { x, y, width: LARGEUR, height: HAUTEUR / 2, class: 'val' }),
-        noeud('rect', { x, y: y + HAUTEUR / 2, width: PRECEDENT, height: HAUTEUR / 2 }),
-        noeud('rect', {
-            x: x + PRECEDENT,
-            y: y + HAUTEUR / 2,
-            width: LARGEUR - PRECEDENT,
-            height: HAUTEUR / 2,
-        }),
-    );
-    const val = noeud('text', { x: x + LARGEUR / 2, y: y + 18, 'text-anchor': 'middle' });
-    val.append(noeud('tspan', { 'font-weight': 'bold' }, 'val'), ` ${valeur}`);
-    g.append(
-        val,
-        noeud('text', { x: x + 5, y: y + 43 }, 'precedent'),
-        noeud('text', { x: x + PRECEDENT + 5, y: y + 43 }, 'suivant'),
-    );
-    return g;
+// The places: x and y of each block's corner, in a row or a column, the one apart last.
+function planLigne(n, apart, g) {
+    const x = (i) => g.x0 + i * (g.largeur + g.ecart) + (apart && i === n - 1 ? 60 : 0);
+    const fin = n === 0 ? g.x0 : x(n - 1) + g.largeur;
+    return { x, y: () => g.y0, largeur: fin + 110, hauteur: g.y0 + g.hauteur + g.dessous };
 }
 
-// An element of the compact form: its value alone, in a box as high as a line of text.
-const COTE = 44;
-function boiteCompacte(x, y, valeur) {
-    const g = noeud('g', { class: 'element' });
-    g.append(
-        noeud('rect', { x, y, width: COTE, height: 30, class: 'val' }),
-        noeud('text', { x: x + COTE / 2, y: y + 21, 'text-anchor': 'middle', 'font-weight': 'bold' }, String(valeur)),
-    );
-    return g;
-}
-
-function libereCompact(x, y, valeur) {
-    const g = noeud('g', { class: 'libere' });
-    g.append(
-        noeud('rect', { x, y, width: 62, height: 30 }),
-        noeud('text', { x: x + 31, y: y + 21, 'text-anchor': 'middle' }, `free ${valeur}`),
-    );
-    return g;
-}
-
-// The compact form: null, the boxes linked both ways, null; tete above the first.
-function planCompact(valeurs) {
-    const n = valeurs.length;
-    const y = 54;
-    const x = (i) => 52 + i * (COTE + 36);
-    const fin = n === 0 ? 60 : x(n - 1) + COTE;
-    return {
-        tete: { x: n === 0 ? 0 : x(0) - 5, y: n === 0 ? y - 3 : 0 },
-        teteVers: n === 0 ? [54, y + 15, 104, y + 15] : [x(0) + 22, 36, x(0) + 22, y],
-        nulls: n === 0 ? [{ x: 134, y: y + 20 }] : [
-            { x: 18, y: y + 24 },
-            { x: fin + 52, y: y + 20 },
-        ],
-        elements: valeurs.map((v, i) => ({ x: x(i), y, v })),
-        avantPremier: [x(0), y + 20, 38, y + 20],
-        suivants: valeurs.slice(1).map((_, i) => [x(i) + COTE, y + 10, x(i + 1), y + 10]),
-        precedents: valeurs.slice(1).map((_, i) => [x(i + 1), y + 20, x(i) + COTE, y + 20]),
-        apresDernier: [fin, y + 15, fin + 30, y + 15],
-        libre: { x: (n === 0 ? 170 : fin + 84), y },
-        largeur: (n === 0 ? 170 : fin + 84) + 64,
-        hauteur: y + 34,
-    };
-}
-
-function libere(x, y, valeur) {
-    const g = noeud('g', { class: 'libere' });
-    g.append(noeud('rect', { x, y, width: 70, height: HAUTEUR }));
-    const val = noeud('text', { x: x + 35, y: y + 20, 'text-anchor': 'middle' });
-    val.append(noeud('tspan', { 'font-weight': 'bold' }, 'val'), ` ${valeur}`);
-    g.append(val, noeud('text', { x: x + 35, y: y + 41, 'text-anchor': 'middle' }, 'free(p)'));
-    return g;
-}
-
-// The pointer p of the search, on the element of index `indice`, or null: below the element
-// in a row, on its right in a column. The drawing grows to hold it.
-function dessinerPointeur(p, indice, vertical) {
-    const g = noeud('g', { class: 'pointeur', 'data-sur': indice === null ? 'null' : String(p.elements[indice].v) });
-    if (indice === null) {
-        const x = vertical ? p.largeur - 90 : p.elements.at(-1).x + 60;
-        const y = vertical ? p.hauteur - 20 : p.elements.at(-1).y + HAUTEUR + 45;
-        g.append(noeud('text', { x, y, 'text-anchor': 'middle' }, 'p = null'));
-    } else {
-        const e = p.elements[indice];
-        if (vertical) {
-            const x = e.x + LARGEUR + 50;
-            g.append(
-                noeud('rect', { x, y: e.y + 10, width: 30, height: 30, rx: 4 }),
-                noeud('text', { x: x + 15, y: e.y + 31, 'text-anchor': 'middle' }, 'p'),
-                fleche(x, e.y + 25, e.x + LARGEUR + 2, e.y + 25, true),
-            );
-        } else {
-            const milieu = e.x + LARGEUR / 2;
-            const bas = e.y + HAUTEUR;
-            g.append(
-                noeud('rect', { x: milieu - 15, y: bas + 30, width: 30, height: 30, rx: 4 }),
-                noeud('text', { x: milieu, y: bas + 51, 'text-anchor': 'middle' }, 'p'),
-                fleche(milieu, bas + 30, milieu, bas + 2, true),
-            );
-        }
-    }
-    return g;
-}
-
-// Where everything goes: the box of tete, each element's corner, and the links as segments.
-function plan(valeurs, vertical) {
-    const n = valeurs.length;
-    if (vertical) {
-        const x = 80;
-        const y = (i) => 60 + i * 95;
-        const fin = n === 0 ? 60 : y(n - 1) + HAUTEUR;
-        return {
-            tete: { x: 0, y: n === 0 ? 42 : y(0) + 7 },
-            teteVers: n === 0 ? [54, 60, 120, 60] : [54, y(0) + 25, x, y(0) + 25],
-            nulls: n === 0 ? [{ x: 150, y: 65 }] : [
-                { x: x + 40, y: 22 },
-                { x: x + 111, y: fin + 50 },
-            ],
-            elements: valeurs.map((v, i) => ({ x, y: y(i), v })),
-            avantPremier: [x + 40, y(0), x + 40, 28],
-            suivants: valeurs.slice(1).map((_, i) => [x + 111, y(i) + HAUTEUR, x + 111, y(i + 1)]),
-            precedents: valeurs
-                .slice(1)
-                .map((_, i) => [x + 40, y(i + 1), x + 40, y(i) + HAUTEUR]),
-            apresDernier: [x + 111, fin, x + 111, fin + 34],
-            libre: { x: x + LARGEUR + 40, y: 60 },
-            largeur: x + LARGEUR + 130,
-            hauteur: Math.max(fin + 70, 180),
-        };
-    }
-    const y = 70;
-    const x = (i) => 90 + i * (LARGEUR + 44);
-    const fin = n === 0 ? 60 : x(n - 1) + LARGEUR;
-    return {
-        tete: { x: n === 0 ? 0 : 90 + 44, y: n === 0 ? y : 0 },
-        teteVers: n === 0 ? [54, y + 18, 120, y + 18] : [x(0) + 71, 36, x(0) + 71, y],
-        nulls: n === 0 ? [{ x: 150, y: y + 23 }] : [
-            { x: 25, y: y + 48 },
-            { x: fin + 52, y: y + 36 },
-        ],
-        elements: valeurs.map((v, i) => ({ x: x(i), y, v })),
-        avantPremier: [x(0), y + 44, 45, y + 44],
-        suivants: valeurs.slice(1).map((_, i) => [x(i) + LARGEUR, y + 31, x(i + 1), y + 31]),
-        precedents: valeurs.slice(1).map((_, i) => [x(i + 1), y + 44, x(i) + LARGEUR, y + 44]),
-        apresDernier: [fin, y + 31, fin + 34, y + 31],
-        libre: { x: (n === 0 ? 200 : fin + 90), y },
-        largeur: (n === 0 ? 200 : fin + 90) + 80,
-        hauteur: y + HAUTEUR + 20,
-    };
+function planColonne(n, apart, g) {
+    const y = (i) => g.y0 + i * (g.hauteur + g.ecart) + (apart && i === n - 1 ? 40 : 0);
+    const fin = n === 0 ? g.y0 : y(n - 1) + g.hauteur;
+    return { x: () => g.x0, y, largeur: g.x0 + g.largeur + 100, hauteur: fin + 70 };
 }
 
 export function creerDessin(svg) {
+    // Ids of the drawing's own, so that two drawings on one page keep theirs apart.
+    const prefixe = svg.id || 'dessin';
+    const ids = { lien: `${prefixe}-pointe`, reecrit: `${prefixe}-pointe-reecrite`, p: `${prefixe}-pointe-p` };
+
     return {
-        montrer(valeurs, { retire, indice, position, vertical = false, compact = false, pointeur, reecrits } = {}) {
-            const p = compact ? planCompact(valeurs) : plan(valeurs, vertical);
-            if (pointeur !== undefined) {
-                p.largeur += vertical ? 90 : 0;
-                p.hauteur += vertical ? 0 : 70;
-            }
-            const vif = {
-                // tete moves when the first element goes, and so does its arrow.
-                tete: position === 'seul' || position === 'premier',
-                avantPremier: position === 'premier',
-                apresDernier: position === 'dernier',
-                // An inner removal rewrites the two links between the neighbours it joins.
-                voisins: position === 'interieur' ? indice : -1,
-                suivants: new Set(),
-                precedents: new Set(),
+        montrer(etat, { ordre, apart = null, disposition = 'ligne', reecrits = [] } = {}) {
+            const colonne = disposition === 'colonne';
+            const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
+            const places = apart === null ? ordre : [...ordre, apart];
+            const plan = (colonne ? planColonne : planLigne)(places.length, apart !== null, g);
+            const rang = new Map(places.map((n, i) => [n, i]));
+            const coin = (n) => ({ x: plan.x(rang.get(n)), y: plan.y(rang.get(n)) });
+            const vif = new Set(reecrits);
+            const dernier = ordre.length - 1;
+
+            svg.replaceChildren();
+            svg.setAttribute('viewBox', `-4 -4 ${plan.largeur + 8} ${plan.hauteur + 8}`);
+            // Never drawn larger than a quarter above its own size.
+            svg.style.maxWidth = `${Math.round(plan.largeur * 1.25)}px`;
+            svg.classList.toggle('compact', disposition === 'compact');
+            svg.setAttribute('role', 'img');
+            svg.setAttribute('aria-label', texteDEtat(etat, reecrits.at(-1)));
+            const defs = noeud('defs');
+            defs.append(pointe(ids.lien, 'pointe'), pointe(ids.reecrit, 'pointe reecrite'), pointe(ids.p, 'pointe p'));
+            svg.append(defs);
+            const fleches = noeud('g', { class: 'fleches' });
+
+            // An arrow: one line or path, named by its pointer and its target.
+            const fleche = (de, vers, points, genre = vif.has(de) ? 'reecrit' : 'lien') => {
+                const [premier, ...suite] = points;
+                const attributs = {
+                    class: genre === 'p' ? 'lien p' : genre === 'reecrit' ? 'lien reecrit' : 'lien',
+                    'data-de': de,
+                    'data-vers': vers === null ? 'null' : vers,
+                    'data-reecrit': genre === 'reecrit' ? '' : undefined,
+                    'marker-end': `url(#${genre === 'p' ? ids.p : genre === 'reecrit' ? ids.reecrit : ids.lien})`,
+                };
+                const trait = suite.length === 1
+                    ? noeud('line', { x1: premier[0], y1: premier[1], x2: suite[0][0], y2: suite[0][1], ...attributs })
+                    : noeud('path', { d: `M${points.map(([x, y]) => `${x},${y}`).join(' L')}`, fill: 'none', ...attributs });
+                fleches.append(trait);
             };
-            // The links of the list as it is, named one by one (a step of the removal).
-            const n = valeurs.length;
-            for (const r of reecrits ?? []) {
-                if (r.lien === 'tete') {
-                    vif.tete = true;
-                } else if (r.lien === 'precedent') {
-                    if (r.de === 0) {
-                        vif.avantPremier = true;
-                    } else {
-                        vif.precedents.add(r.de - 1);
-                    }
-                } else if (r.de === n - 1) {
-                    vif.apresDernier = true;
-                } else {
-                    vif.suivants.add(r.de);
+            const nul = (de, x, y, ancre = 'middle') => {
+                fleches.append(noeud('text', { x, y, 'text-anchor': ancre, class: 'null', 'data-nul': de }, 'null'));
+            };
+
+            for (const n of places) {
+                svg.append((colonne ? blocEnColonne : blocEnLigne)(etat.blocs.find((b) => b.bloc === n), coin(n), g));
+            }
+            for (const b of etat.blocs.filter((x) => !x.libere && rang.has(x.bloc))) {
+                for (const champ of ['precedent', 'suivant']) {
+                    const de = `${b.bloc}.${champ}`;
+                    const cible = b[champ];
+                    const ici = rang.get(b.bloc);
+                    const voisin = champ === 'precedent' ? ici - 1 : ici + 1;
+                    const bord = champ === 'precedent' ? ici === 0 : ici === dernier;
+                    (colonne ? lienEnColonne : lienEnLigne)({
+                        de, champ, cible, depart: coin(b.bloc), arrivee: cible === null ? null : coin(cible),
+                        droit: cible !== null && rang.get(cible) === voisin, bord, g, fleche, nul,
+                    });
                 }
             }
-            svg.replaceChildren();
-            // A margin on every side, for the strokes of what touches the edge.
-            svg.setAttribute('viewBox', `-4 -4 ${p.largeur + 8} ${p.hauteur + 8}`);
-            // Never drawn larger than a quarter above its own size.
-            svg.style.maxWidth = `${Math.round(p.largeur * 1.25)}px`;
-            svg.classList.toggle('compact', compact);
-            svg.setAttribute('role', 'img');
-            svg.setAttribute('aria-label', texteDeListe(valeurs));
-            const defs = noeud('defs');
-            defs.append(pointe('pointe', 'pointe'), pointe('pointe-reecrite', 'pointe reecrite'));
-            svg.append(defs);
-
-            const tete = noeud('g', { class: vif.tete ? 'tete reecrit' : 'tete' });
-            tete.append(
-                noeud('rect', { x: p.tete.x, y: p.tete.y, width: 54, height: 36, rx: 6 }),
-                noeud('text', { x: p.tete.x + 27, y: p.tete.y + 23, 'text-anchor': 'middle' }, 'tete'),
-            );
-            svg.append(tete, fleche(...p.teteVers, vif.tete));
-            for (const nul of p.nulls) {
-                svg.append(noeud('text', { x: nul.x, y: nul.y, 'text-anchor': 'middle', class: 'null' }, 'null'));
-            }
-            for (const e of p.elements) {
-                svg.append(compact ? boiteCompacte(e.x, e.y, e.v) : boite(e.x, e.y, e.v));
-            }
-            if (valeurs.length > 0) {
-                svg.append(fleche(...p.avantPremier, vif.avantPremier));
-                p.suivants.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1 || vif.suivants.has(i))));
-                p.precedents.forEach((s, i) => svg.append(fleche(...s, vif.voisins === i + 1 || vif.precedents.has(i))));
-                svg.append(fleche(...p.apresDernier, vif.apresDernier));
-            }
-            if (retire !== undefined) {
-                svg.append((compact ? libereCompact : libere)(p.libre.x, p.libre.y, retire));
-            }
-            if (pointeur !== undefined) {
-                svg.append(dessinerPointeur(p, pointeur, vertical && !compact));
-            }
+            (colonne ? pointeursEnColonne : pointeursEnLigne)({ etat, places, coin, g, fleche, nul, svg, plan });
+            svg.append(fleches);
         },
     };
+}
+
+function etiquette(nom, x, y, largeur, hauteur) {
+    const groupe = noeud('g', { class: nom === 'tete' ? 'tete' : 'pointeur', 'data-pointeur': nom });
+    groupe.append(
+        noeud('rect', { x, y, width: largeur, height: hauteur, rx: 5 }),
+        noeud('text', { x: x + largeur / 2, y: y + hauteur / 2 + 5, 'text-anchor': 'middle' }, nom),
+    );
+    return groupe;
+}
+
+function enveloppe(b) {
+    return noeud('g', {
+        class: b.libere ? 'element libere' : 'element',
+        'data-bloc': b.bloc,
+        'data-val': b.val,
+        'data-libere': b.libere ? '' : undefined,
+    });
+}
+
+function blocEnLigne(b, { x, y }, g) {
+    const groupe = enveloppe(b);
+    for (const [champ, [debut, fin]] of Object.entries(g.cellules)) {
+        groupe.append(noeud('rect', {
+            x: x + debut, y, width: fin - debut, height: g.hauteur, 'data-champ': champ, class: champ === 'val' ? 'val' : undefined,
+        }));
+    }
+    if (g.noms) {
+        groupe.append(
+            noeud('text', { x: x + 4, y: y + 14, class: 'nom' }, 'precedent'),
+            noeud('text', { x: x + 81, y: y + 14, class: 'nom', 'text-anchor': 'middle' }, 'val'),
+            noeud('text', { x: x + 104, y: y + 14, class: 'nom' }, 'suivant'),
+        );
+    }
+    const [debut, fin] = g.cellules.val;
+    groupe.append(noeud('text', { x: x + (debut + fin) / 2, y: y + g.valeur + 5, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)));
+    if (b.libere) {
+        groupe.append(noeud('text', { x: x + 2, y: y - 6, class: 'libre' }, 'free(p)'));
+    }
+    return groupe;
+}
+
+function blocEnColonne(b, { x, y }, g) {
+    const groupe = enveloppe(b);
+    ['precedent', 'val', 'suivant'].forEach((champ, i) => {
+        groupe.append(noeud('rect', {
+            x, y: y + i * g.bande, width: g.largeur, height: g.bande, 'data-champ': champ, class: champ === 'val' ? 'val' : undefined,
+        }));
+    });
+    groupe.append(
+        noeud('text', { x: x + 6, y: y + 17, class: 'nom' }, 'precedent'),
+        noeud('text', { x: x + 6, y: y + g.bande + 18, class: 'nom' }, 'val'),
+        noeud('text', { x: x + 75, y: y + g.bande + 18, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)),
+        noeud('text', { x: x + 6, y: y + 2 * g.bande + 17, class: 'nom' }, 'suivant'),
+    );
+    if (b.libere) {
+        groupe.append(noeud('text', { x: x + g.largeur + 8, y: y + g.bande + 18, class: 'libre' }, 'free(p)'));
+    }
+    return groupe;
+}
+
+function lienEnLigne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul }) {
+    const [dx, dy] = g.depart[champ];
+    const sx = depart.x + dx;
+    const sy = depart.y + dy;
+    const bas = depart.y + g.hauteur;
+    if (cible === null) {
+        if (bord && champ === 'precedent') {
+            fleche(de, null, [[sx, sy], [depart.x - 24, sy]]);
+            nul(de, depart.x - 28, sy + 5, 'end');
+        } else if (bord) {
+            fleche(de, null, [[sx, sy], [depart.x + g.largeur + 26, sy]]);
+            nul(de, depart.x + g.largeur + 30, sy + 5, 'start');
+        } else {
+            fleche(de, null, [[sx, sy], [sx, bas + 12]]);
+            nul(de, sx, bas + 26);
+        }
+    } else if (droit) {
+        fleche(de, cible, [[sx, sy], [champ === 'suivant' ? arrivee.x : arrivee.x + g.largeur, sy]]);
+    } else {
+        const voie = bas + g.voies[champ];
+        const ex = arrivee.x + g.entree[champ];
+        fleche(de, cible, [[sx, sy], [sx, voie], [ex, voie], [ex, arrivee.y + g.hauteur]]);
+    }
+}
+
+function lienEnColonne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul }) {
+    const [dx, dy] = g.depart[champ];
+    const sx = depart.x + dx;
+    const sy = depart.y + dy;
+    const droite = depart.x + g.largeur;
+    if (cible === null) {
+        if (bord && champ === 'precedent') {
+            fleche(de, null, [[sx, sy], [sx, depart.y - 22]]);
+            nul(de, sx, depart.y - 27);
+        } else if (bord) {
+            fleche(de, null, [[sx, sy], [sx, depart.y + g.hauteur + 22]]);
+            nul(de, sx, depart.y + g.hauteur + 37);
+        } else {
+            fleche(de, null, [[sx, sy], [droite + 16, sy]]);
+            nul(de, droite + 20, sy + 5, 'start');
+        }
+    } else if (droit) {
+        fleche(de, cible, [[sx, sy], [sx, champ === 'suivant' ? arrivee.y : arrivee.y + g.hauteur]]);
+    } else {
+        const voie = droite + g.voies[champ];
+        const ey = champ === 'suivant' ? arrivee.y + 6 : arrivee.y + 2 * g.bande + 4;
+        fleche(de, cible, [[sx, sy], [voie, sy], [voie, ey], [droite, ey]]);
+    }
+}
+
+// tete above the first place, its arrow straight down into the block it points to there, or
+// along the top to another; p above its block, lower than tete's way, its arrow dashed.
+function pointeursEnLigne({ etat, places, coin, g, fleche, nul, svg }) {
+    const premier = places.length === 0 ? { x: g.x0, y: g.y0 } : coin(places[0]);
+    const haut = g === COMPACT ? 4 : 8;
+    svg.append(etiquette('tete', premier.x, haut, 54, 26));
+    const milieu = haut + 13;
+    if (etat.tete === null) {
+        fleche('tete', null, [[premier.x + 54, milieu], [premier.x + 86, milieu]]);
+        nul('tete', premier.x + 90, milieu + 5, 'start');
+    } else {
+        const cible = coin(etat.tete);
+        if (cible.x === premier.x) {
+            fleche('tete', etat.tete, [[premier.x + 27, haut + 26], [premier.x + 27, cible.y]]);
+        } else {
+            fleche('tete', etat.tete, [[premier.x + 54, milieu], [cible.x + 27, milieu], [cible.x + 27, cible.y]]);
+        }
+    }
+    if (etat.p === undefined) {
+        return;
+    }
+    const haute = g.y0 - (g === COMPACT ? 30 : 40);
+    if (etat.p === null) {
+        const fin = coin(places.at(-1));
+        const x = fin.x + g.largeur + 20;
+        svg.append(etiquette('p', x, haute, 24, 22));
+        fleche('p', null, [[x + 24, haute + 11], [x + 50, haute + 11]], 'p');
+        nul('p', x + 54, haute + 16, 'start');
+    } else {
+        const cible = coin(etat.p);
+        const x = cible.x + g.largeur - 50;
+        svg.append(etiquette('p', x, haute, 24, 22));
+        fleche('p', etat.p, [[x + 12, haute + 22], [x + 12, cible.y]], 'p');
+    }
+}
+
+// tete on the left of the first block, its way down the left edge to another; p on the left
+// of its block, lower.
+function pointeursEnColonne({ etat, places, coin, g, fleche, nul, svg, plan }) {
+    const premier = places.length === 0 ? { x: g.x0, y: g.y0 } : coin(places[0]);
+    svg.append(etiquette('tete', 2, premier.y + 4, 48, 24));
+    if (etat.tete === null) {
+        fleche('tete', null, [[26, premier.y + 4], [26, premier.y - 16]]);
+        nul('tete', 26, premier.y - 21);
+    } else {
+        const cible = coin(etat.tete);
+        if (cible.y === premier.y) {
+            fleche('tete', etat.tete, [[50, premier.y + 16], [cible.x, premier.y + 16]]);
+        } else {
+            fleche('tete', etat.tete, [[10, premier.y + 28], [10, cible.y + 16], [cible.x, cible.y + 16]]);
+        }
+    }
+    if (etat.p === undefined) {
+        return;
+    }
+    if (etat.p === null) {
+        const y = plan.hauteur - 40;
+        svg.append(etiquette('p', 36, y, 24, 22));
+        fleche('p', null, [[60, y + 11], [g.x0 + 20, y + 11]], 'p');
+        nul('p', g.x0 + 24, y + 16, 'start');
+    } else {
+        const cible = coin(etat.p);
+        svg.append(etiquette('p', 36, cible.y + 44, 24, 22));
+        fleche('p', etat.p, [[60, cible.y + 55], [cible.x, cible.y + 55]], 'p');
+    }
 }

@@ -4,6 +4,7 @@ import creerSuppression from './suppression.js';
 import { code } from './code.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
+import { enBlocs } from './tas.mjs';
 import { creerLecteur, retrait } from './evenements.mjs';
 import { rejouer } from './pas.mjs';
 import { executer } from './programme.mjs';
@@ -71,15 +72,26 @@ function dire(texte, passager = false) {
 
 // The drawing: the last list shown, and what the last answer did to it. It is drawn at most
 // once per frame, from the width that the observer last gave, never read in between.
+// The drawing is made from the memory as it is after the answer: the blocks of the list, each
+// with the number of its allocation, and the one that the answer released, set apart.
 const dessin = creerDessin(svg);
-let dernier = { valeurs: [], options: {} };
+let dernier = { valeurs: [], numeros: [], libere: null, reecrits: [] };
 let largeurDispo = 0;
 let dessinPrevu = false;
 const dessiner = () => {
     dessinPrevu = false;
     const vertical = !bas.matches && largeurDispo > 0 &&
         largeurDispo < 0.9 * largeurEnLigne(Math.max(3, dernier.valeurs.length));
-    dessin.montrer(dernier.valeurs, { ...dernier.options, vertical, compact: bas.matches });
+    const etat = enBlocs(dernier.valeurs, dernier.numeros);
+    if (dernier.libere !== null) {
+        etat.blocs.push({ ...dernier.libere, precedent: null, suivant: null, libere: true });
+    }
+    dessin.montrer(etat, {
+        ordre: dernier.numeros,
+        apart: dernier.libere?.bloc ?? null,
+        disposition: bas.matches ? 'compact' : vertical ? 'colonne' : 'ligne',
+        reecrits: dernier.reecrits,
+    });
 };
 const redessiner = () => {
     if (!dessinPrevu) {
@@ -111,13 +123,24 @@ const vuePas = creerVuePas({
 
 // The steps of the removal that the program just made, replayed by its rule on the list it
 // last showed, and shown only where they lead where the program's output says.
-function montrerLesPas(avant, reponse, apres) {
-    const rejeu = rejouer(avant, reponse.valeur);
+function montrerLesPas(avant, numeros, reponse, apres) {
+    const rejeu = rejouer(avant, reponse.valeur, numeros);
     if (rejeu.trouve === (reponse.type === 'reussie') && rejeu.apres.join() === apres.join()) {
-        vuePas.charger(avant, reponse.valeur, rejeu);
+        vuePas.charger(avant, reponse.valeur, rejeu, numeros);
     } else {
         vuePas.impossible(reponse.valeur);
     }
+}
+
+// The pointers that removing the block at `indice` of the blocks `numeros` rewrites, as
+// detacher rewrites them: the precedent of the next, the suivant of the one before, or tete.
+function reecritsPar(numeros, indice) {
+    const reecrits = [];
+    if (indice + 1 < numeros.length) {
+        reecrits.push(`${numeros[indice + 1]}.precedent`);
+    }
+    reecrits.push(indice > 0 ? `${numeros[indice - 1]}.suivant` : 'tete');
+    return reecrits;
 }
 
 const POSITIONS = {
@@ -130,6 +153,8 @@ const POSITIONS = {
 function suivreLaSortie() {
     let reponse = null;
     let liste = null;
+    // The blocks of the list, by their rank of allocation: the program builds 3, 7, 8 as 0, 1, 2.
+    let numeros = [];
     return creerLecteur((evenement) => {
         if (evenement.type === 'fin') {
             fermeture = true;
@@ -140,19 +165,26 @@ function suivreLaSortie() {
             return;
         }
         const { valeurs } = evenement;
-        let options = {};
-        if (reponse?.type === 'reussie' && liste !== null) {
-            options = { retire: reponse.valeur, ...retrait(liste, valeurs, reponse.valeur) };
-            legende.textContent = `${reponse.valeur} est retiré de la liste : ${POSITIONS[options.position] ?? ''}`;
+        let apres = { valeurs, numeros: liste === null ? valeurs.map((_, i) => i) : numeros, libere: null, reecrits: [] };
+        const enleve = reponse?.type === 'reussie' && liste !== null ? retrait(liste, valeurs, reponse.valeur) : undefined;
+        if (enleve !== undefined) {
+            apres = {
+                valeurs,
+                numeros: numeros.filter((_, i) => i !== enleve.indice),
+                libere: { bloc: numeros[enleve.indice], val: reponse.valeur },
+                reecrits: reecritsPar(numeros, enleve.indice),
+            };
+            legende.textContent = `${reponse.valeur} est retiré de la liste : ${POSITIONS[enleve.position] ?? ''}`;
         } else if (reponse?.type === 'absente') {
             legende.textContent = `${reponse.valeur} n’est pas dans la liste : elle ne change pas.`;
         } else {
             legende.textContent = 'La liste que le programme vient de construire.';
         }
         if (reponse !== null && liste !== null) {
-            montrerLesPas(liste, reponse, valeurs);
+            montrerLesPas(liste, numeros, reponse, valeurs);
         }
-        dernier = { valeurs, options };
+        dernier = apres;
+        numeros = apres.numeros;
         redessiner();
         liste = valeurs;
         reponse = null;
@@ -174,7 +206,7 @@ async function lancer() {
     fermeture = false;
     legende.textContent = '';
     vuePas.vider();
-    dernier = { valeurs: [], options: {} };
+    dernier = { valeurs: [], numeros: [], libere: null, reecrits: [] };
     redessiner();
     const lecteur = suivreLaSortie();
     const decodeur = new TextDecoder();

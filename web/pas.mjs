@@ -20,18 +20,30 @@
 //   lien E.suivant A B    the same for its suivant
 //   tete A B              the head, rewritten from A to B
 //   libere V              the block holding V is released
-// Each step also carries `p` (the index p holds, or null), `reecrits` (the links rewritten so
-// far, as in dessin.mjs), `code` (what the line that makes it holds, to find it in the
-// source) and `texte`, its sentence in French.
+// Each step also carries `etat`, the memory as it is once the step is made (tas.mjs): p on
+// its block, each pointer as the step leaves it, a list half unlinked between two rewrites,
+// the block released by free(p) with p still pointing to it. `reecrit` names the pointer that
+// the step wrote ('N.precedent', 'N.suivant' or 'tete', N a block's number), `code` what the
+// line that makes it holds, to find it in the source, and `texte` its sentence in French.
+// `numeros` are the blocks' ranks of allocation, in the order of the list.
+import { blocDe, copier, enBlocs } from './tas.mjs';
 
 const nom = (valeur) => (valeur === undefined ? 'null' : String(valeur));
 
-export function rejouer(valeurs, x) {
+export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     const pas = [];
-    const ajouter = (forme, p, code, texte, plus = {}) => pas.push({ forme, p, code, texte, reecrits: [], ...plus });
+    let etat = enBlocs(valeurs, numeros);
+    const numero = (i) => (i < 0 || i >= valeurs.length ? null : numeros[i]);
+    // Each step is made on a copy of the state before it, which `change` edits.
+    const ajouter = (forme, p, code, texte, plus = {}, change = () => {}) => {
+        etat = copier(etat);
+        etat.p = p === null ? null : numero(p);
+        change(etat);
+        pas.push({ forme, p, code, texte, etat, ...plus });
+    };
     let p = 0;
     if (valeurs.length === 0) {
-        return { pas, trouve: false, apres: [] };
+        return { pas, trouve: false, apres: [], numerosApres: [] };
     }
     ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete : il est sur ${valeurs[0]}.`);
     for (;;) {
@@ -44,8 +56,8 @@ export function rejouer(valeurs, x) {
         }
         p += 1;
         if (p === valeurs.length) {
-            ajouter('fin-de-liste', null, 'fin = (p == nullptr ||', `p devient null : fin de la liste, ${x} n’y est pas.`);
-            return { pas, trouve: false, apres: valeurs.slice() };
+            ajouter('fin-de-liste', null, 'p = p->suivant;', `p devient null : fin de la liste, ${x} n’y est pas.`);
+            return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
         }
         const w = valeurs[p];
         ajouter(`visite ${w}`, p, 'p = p->suivant;', `p avance sur ${w}.`);
@@ -53,29 +65,49 @@ export function rejouer(valeurs, x) {
         ajouter(`superieur ${w} ${x} ${plusGrand ? 'oui' : 'non'}`, p, 'p->val > x',
             plusGrand ? `${w} > ${x} : on s’arrête, ${x} n’y est pas.` : `${w} n’est pas > ${x} : on continue.`);
         if (plusGrand) {
-            return { pas, trouve: false, apres: valeurs.slice() };
+            return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
         }
     }
     // detacher: the links of p alone decide what is rewritten, in this order.
     const avant = valeurs[p - 1];
     const apres = valeurs[p + 1];
     const v = valeurs[p];
+    const ecrire = (reecrit, cible) => (e) => {
+        if (reecrit === 'tete') {
+            e.tete = cible;
+        } else {
+            const [n, champ] = reecrit.split('.');
+            blocDe(e, Number(n))[champ] = cible;
+        }
+    };
     const reecrits = [];
     if (p + 1 < valeurs.length) {
-        reecrits.push({ lien: 'precedent', de: p + 1 });
+        const reecrit = `${numero(p + 1)}.precedent`;
+        reecrits.push(reecrit);
         ajouter(`lien ${apres}.precedent ${v} ${nom(avant)}`, p, 'p->suivant->precedent = p->precedent;',
-            `precedent de ${apres} : ${v} devient ${nom(avant)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(avant), champ: `${apres}.precedent` });
+            `precedent de ${apres} : ${v} devient ${nom(avant)}.`,
+            { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(avant), champ: `${apres}.precedent` },
+            ecrire(reecrit, numero(p - 1)));
     }
     if (p > 0) {
-        reecrits.push({ lien: 'suivant', de: p - 1 });
+        const reecrit = `${numero(p - 1)}.suivant`;
+        reecrits.push(reecrit);
         ajouter(`lien ${avant}.suivant ${v} ${nom(apres)}`, p, 'p->precedent->suivant = p->suivant;',
-            `suivant de ${avant} : ${v} devient ${nom(apres)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: `${avant}.suivant` });
+            `suivant de ${avant} : ${v} devient ${nom(apres)}.`,
+            { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: `${avant}.suivant` },
+            ecrire(reecrit, numero(p + 1)));
     } else {
-        reecrits.push({ lien: 'tete' });
+        reecrits.push('tete');
         ajouter(`tete ${v} ${nom(apres)}`, p, '*tete = p->suivant;',
-            `tete : ${v} devient ${nom(apres)}.`, { reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: 'tete' });
+            `tete : ${v} devient ${nom(apres)}.`,
+            { reecrit: 'tete', reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: 'tete' },
+            ecrire('tete', numero(p + 1)));
     }
     const reste = valeurs.slice(0, p).concat(valeurs.slice(p + 1));
-    ajouter(`libere ${v}`, null, 'std::free(p);', `free(p) : le bloc de ${v} est rendu.`, { reecrits: reecrits.slice(), libere: true });
-    return { pas, trouve: true, apres: reste, indice: p };
+    // p still points to the block that free(p) released: memory has it so.
+    ajouter(`libere ${v}`, p, 'std::free(p);', `free(p) : le bloc de ${v} est rendu, p pointe encore dessus.`,
+        { reecrits: reecrits.slice(), libere: true }, (e) => {
+            blocDe(e, numero(p)).libere = true;
+        });
+    return { pas, trouve: true, apres: reste, numerosApres: numeros.slice(0, p).concat(numeros.slice(p + 1)), indice: p, etatFinal: etat };
 }

@@ -4,19 +4,21 @@
 // sentence is read by screen readers as the step changes.
 //
 //   const vue = creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons });
-//   vue.charger(avant, x, rejeu);   // after an answer: the list before it, x, rejouer()'s result
+//   vue.charger(avant, x, rejeu, numeros);   // after an answer: the list before it, x,
+//                                            // rejouer()'s result, the blocks' numbers
 //   vue.impossible(x);              // the replay disagrees with what the program printed
 //
 // The steps are the items of an ordered list, the current one aria-current="step", each with
 // its machine-readable form in data-pas. Pas suivant, Pas précédent, Tout jouer, and the arrow
 // keys while the view has the focus, move between them.
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
+import { enBlocs } from './tas.mjs';
 
 const TOUT_JOUER_MS = 700;
 
 export function creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons, lireSource }) {
     const trace = creerDessin(dessin);
-    let donnees = null; // { avant, x, rejeu }
+    let donnees = null; // { avant, x, rejeu, numeros }
     let courant = -1; // -1: the state before the answer
     let lignes = [];
     let prevu = false;
@@ -56,8 +58,12 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         if (donnees === null) {
             return;
         }
-        const { avant, rejeu } = donnees;
+        const { avant, rejeu, numeros } = donnees;
         const pas = rejeu.pas[courant];
+        // The blocks keep their places through the steps: those of the list before the answer.
+        const disposition = vertical(avant.length) ? 'colonne' : 'ligne';
+        const etat = pas === undefined ? enBlocs(avant, numeros) : pas.etat;
+        trace.montrer(etat, { ordre: numeros, disposition, reecrits: pas?.reecrit === undefined ? [] : [pas.reecrit] });
         for (const [i, item] of [...liste.children].entries()) {
             if (i === courant) {
                 item.setAttribute('aria-current', 'step');
@@ -66,16 +72,10 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
         }
         if (pas === undefined) {
-            trace.montrer(avant, { vertical: vertical(avant.length) });
             // Said only when the user comes back here: after each answer, the log speaks.
             texte.textContent = revenu ? `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.` : '';
             lien.replaceChildren();
-        } else if (pas.libere) {
-            trace.montrer(rejeu.apres, { retire: donnees.x, vertical: vertical(avant.length) });
-            texte.textContent = pas.texte;
-            lien.replaceChildren();
         } else {
-            trace.montrer(avant, { pointeur: pas.p, reecrits: pas.reecrits, vertical: vertical(avant.length) });
             texte.textContent = pas.texte;
             if (pas.champ !== undefined) {
                 const ancien = document.createElement('del');
@@ -98,12 +98,17 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         }
         activerBoutons();
     };
-    // The buttons that can move from the current step; set at once, not at the next frame.
+    // The buttons that can move from the current step; set at once, not at the next frame. A
+    // button that stops acting while it has the focus hands it to the steps, never to the page.
     const activerBoutons = () => {
         const dernier = donnees === null ? -1 : donnees.rejeu.pas.length - 1;
+        const avaitLeFocus = Object.values(boutons).find((b) => b === document.activeElement);
         boutons.precedent.disabled = donnees === null || courant < 0;
         boutons.suivant.disabled = courant >= dernier;
         boutons.tout.disabled = courant >= dernier;
+        if (avaitLeFocus?.disabled && liste.children.length > 0) {
+            liste.focus();
+        }
     };
     const montrer = () => {
         if (!prevu) {
@@ -142,7 +147,8 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
         }, TOUT_JOUER_MS);
     });
-    section.addEventListener('keydown', (evenement) => {
+    // The arrow keys belong to the steps; the code box scrolls with its own.
+    liste.addEventListener('keydown', (evenement) => {
         const sens = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[evenement.key];
         if (sens !== undefined && donnees !== null) {
             evenement.preventDefault();
@@ -152,9 +158,9 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     });
 
     return {
-        charger(avant, x, rejeu) {
+        charger(avant, x, rejeu, numeros = avant.map((_, i) => i)) {
             arreter();
-            donnees = { avant, x, rejeu };
+            donnees = { avant, x, rejeu, numeros };
             courant = -1;
             revenu = false;
             liste.replaceChildren(...rejeu.pas.map((pas) => {
@@ -173,6 +179,10 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             arreter();
             donnees = null;
             liste.replaceChildren();
+            dessin.replaceChildren();
+            for (const element of source.querySelectorAll('.courante')) {
+                element.classList.remove('courante');
+            }
             lien.replaceChildren();
             texte.textContent = '';
             etat.textContent = `Le pas à pas ne peut pas montrer la réponse ${x} : ce que le programme a affiché ne suit pas la règle de supprimerElement.`;
@@ -183,10 +193,15 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         vider() {
             arreter();
             donnees = null;
+            // Nothing to show until an answer: no drawing, no steps to reach (the style sheet
+            // hides them while empty), no line marked.
             liste.replaceChildren();
+            dessin.replaceChildren();
+            for (const element of source.querySelectorAll('.courante')) {
+                element.classList.remove('courante');
+            }
             lien.replaceChildren();
             texte.textContent = '';
-            dessin.replaceChildren();
             etat.textContent = 'Après chaque réponse, ses pas se rejouent ici.';
             for (const bouton of Object.values(boutons)) {
                 bouton.disabled = true;

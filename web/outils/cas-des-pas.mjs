@@ -12,14 +12,12 @@ export const CAS_DES_PAS = [
     [null, []], // Relancer: the list 3, 7, 8 again
     ['8', ['visite 3', 'egal 3 8 non', 'visite 7', 'superieur 7 8 non', 'egal 7 8 non', 'visite 8', 'superieur 8 8 non', 'egal 8 8 oui', 'lien 7.suivant 8 null', 'libere 8']],
 ];
-// What p holds at a step, and the code of the line that makes it.
+// What p holds once a step is made, as a value or 'null', and the code of the line that
+// makes it. After free(p), p still points to the block released.
 export const pointeDe = (forme, retire) => {
     const [genre, v] = forme.split(' ');
     if (genre === 'fin-de-liste') {
         return 'null';
-    }
-    if (genre === 'libere') {
-        return undefined;
     }
     return ['visite', 'egal', 'superieur'].includes(genre) ? v : retire;
 };
@@ -27,7 +25,8 @@ const CODE = {
     visite: /element\* p = \*tete;|p = p->suivant;/,
     egal: /if \(p->val == x\)/,
     superieur: /p->val > x/,
-    'fin-de-liste': /fin = \(p == nullptr \|\|/,
+    // "p devient null" is the move that assigns p, whose null ends the search.
+    'fin-de-liste': /p = p->suivant;/,
     tete: /\*tete = p->suivant;/,
     libere: /std::free\(p\);/,
 };

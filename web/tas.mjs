@@ -1,0 +1,111 @@
+// The list as the program holds it in memory: its blocks, each one element record with val,
+// precedent and suivant, and the pointers tete and, during a removal, p. Both drawings are
+// made from such a state, and from nothing else.
+//
+//   const etat = enBlocs([3, 7, 8]);      // blocks 0, 1, 2, linked both ways, tete on 0
+//   etat = {
+//     blocs: [{ bloc: 0, val: 3, precedent: null, suivant: 1, libere: false }, ...],
+//     tete: 0,            // a block's number, or null
+//     p: undefined,       // p's block, or null, during a removal; undefined outside one
+//   }
+//
+// A block's number is its rank of allocation, which it keeps for as long as it lives: 0, 1, 2
+// for the list 3, 7, 8 that the program builds. A pointer is a block's number or null.
+
+// The well-formed list of `valeurs`, its blocks numbered `numeros` (their ranks of
+// allocation, in the order of the list).
+export function enBlocs(valeurs, numeros = valeurs.map((_, i) => i)) {
+    const blocs = valeurs.map((val, i) => ({
+        bloc: numeros[i],
+        val,
+        precedent: i === 0 ? null : numeros[i - 1],
+        suivant: i === valeurs.length - 1 ? null : numeros[i + 1],
+        libere: false,
+    }));
+    blocs.sort((a, b) => a.bloc - b.bloc);
+    return { blocs, tete: valeurs.length === 0 ? null : numeros[0], p: undefined };
+}
+
+// A copy that a step can change without touching the state before it.
+export function copier(etat) {
+    return { ...etat, blocs: etat.blocs.map((b) => ({ ...b })) };
+}
+
+export const blocDe = (etat, numero) => etat.blocs.find((b) => b.bloc === numero);
+
+// The blocks that the list reaches from tete along suivant, in order.
+export function parcours(etat) {
+    const vus = [];
+    for (let n = etat.tete; n !== null && n !== undefined && !vus.includes(n); n = blocDe(etat, n)?.suivant) {
+        vus.push(n);
+    }
+    return vus;
+}
+
+// Every pointer that the state holds, as the drawings draw them: { de, vers }, de being
+// 'tete', 'p', 'N.precedent' or 'N.suivant', vers a block's number or null. A released block
+// is no longer the program's to read: its fields are left out.
+export function pointeurs(etat) {
+    const liste = [{ de: 'tete', vers: etat.tete }];
+    if (etat.p !== undefined) {
+        liste.push({ de: 'p', vers: etat.p });
+    }
+    for (const b of etat.blocs.filter((x) => !x.libere)) {
+        liste.push({ de: `${b.bloc}.precedent`, vers: b.precedent }, { de: `${b.bloc}.suivant`, vers: b.suivant });
+    }
+    return liste;
+}
+
+// The state worded as speech says it. A well-formed list: "tete pointe sur 3 ; 3 et 8 sont
+// liés dans les deux sens ; après 8, null". The list is followed from tete along suivant; a
+// link that goes one way only is said so. Then the pointer just rewritten (`reecrit`, as
+// 'N.precedent'), which "pointe déjà" on its new target, and the link back from that target,
+// which "pointe encore" where it did, until it is rewritten in turn: "8.precedent pointe déjà
+// sur 3 ; 3.suivant pointe encore sur 7". Then a block that the list no longer reaches, where
+// p is, and the block released.
+export function texteDEtat(etat, reecrit = undefined) {
+    const val = (n) => (n === null ? 'null' : String(blocDe(etat, n).val));
+    const ordre = parcours(etat);
+    const parties = [];
+    if (etat.tete === null) {
+        parties.push(reecrit === 'tete' ? 'tete vaut déjà null' : 'tete vaut null : la liste est vide');
+    } else {
+        parties.push(`tete pointe ${reecrit === 'tete' ? 'déjà ' : ''}sur ${val(etat.tete)}`);
+    }
+    for (let i = 1; i < ordre.length; i++) {
+        const [a, b] = [ordre[i - 1], ordre[i]];
+        parties.push(blocDe(etat, b).precedent === a
+            ? `${val(a)} et ${val(b)} sont liés dans les deux sens`
+            : `${val(a)}.suivant pointe sur ${val(b)}`);
+    }
+    if (ordre.length > 0 && blocDe(etat, ordre.at(-1)).suivant === null) {
+        parties.push(`après ${val(ordre.at(-1))}, null`);
+    }
+    if (reecrit !== undefined && reecrit !== 'tete') {
+        const [n, champ] = reecrit.split('.');
+        const bloc = blocDe(etat, Number(n));
+        const cible = bloc[champ];
+        if (cible === null) {
+            parties.push(`${bloc.val}.${champ} vaut déjà null`);
+        } else {
+            parties.push(`${bloc.val}.${champ} pointe déjà sur ${val(cible)}`);
+            const retour = champ === 'precedent' ? 'suivant' : 'precedent';
+            const ailleurs = blocDe(etat, cible)[retour];
+            if (ailleurs !== bloc.bloc) {
+                parties.push(`${val(cible)}.${retour} pointe encore sur ${val(ailleurs)}`);
+            }
+        }
+    }
+    for (const b of etat.blocs.filter((x) => !x.libere && !ordre.includes(x.bloc))) {
+        parties.push(`${b.val} n’est plus dans la liste`);
+    }
+    if (etat.p !== undefined) {
+        parties.push(etat.p === null ? 'p vaut null' : `p pointe sur ${val(etat.p)}`);
+    }
+    // During a removal only: the main drawing sets the released block apart, and says nothing
+    // of it, as the caption does.
+    for (const b of etat.p === undefined ? [] : etat.blocs.filter((x) => x.libere)) {
+        parties.push(`le bloc de ${b.val} est rendu`);
+    }
+    return parties.join(' ; ');
+}
