@@ -508,7 +508,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 // Each errno that a write can fail with has its own cause, worded by the build's C library:
-// this platform's, or the web build's, whose wording is given here.
+// this platform's, or the web build's, whose wording is given here. The numbers are Linux's,
+// where a write can be made to fail; elsewhere the test is skipped.
 struct Cause {
     std::string nom;
     int numero;
@@ -535,23 +536,23 @@ TEST_P(CauseDeLaPanne, IsWordedAsTheCLibraryWordsIt)
 INSTANTIATE_TEST_SUITE_P(
     Cas,
     CauseDeLaPanne,
-    testing::Values(Cause{"EIO", EIO, "I/O error"},
-                    Cause{"ENOSPC", ENOSPC, "No space left on device"},
-                    Cause{"EFBIG", EFBIG, "File too large"},
-                    Cause{"EAGAIN", EAGAIN, "Resource temporarily unavailable"},
-                    Cause{"ECONNRESET", ECONNRESET, "Connection reset by peer"},
-                    Cause{"ENXIO", ENXIO, "No such device or address"},
-                    Cause{"ETIMEDOUT", ETIMEDOUT, "Operation timed out"},
+    testing::Values(Cause{"EIO", 5, "I/O error"},
+                    Cause{"ENOSPC", 28, "No space left on device"},
+                    Cause{"EFBIG", 27, "File too large"},
+                    Cause{"EAGAIN", 11, "Resource temporarily unavailable"},
+                    Cause{"ECONNRESET", 104, "Connection reset by peer"},
+                    Cause{"ENXIO", 6, "No such device or address"},
+                    Cause{"ETIMEDOUT", 110, "Operation timed out"},
                     // node has no name for these four, and gives them the code UNKNOWN.
-                    Cause{"EDQUOT", EDQUOT, "Quota exceeded"},
-                    Cause{"ESTALE", ESTALE, "Stale file handle"},
-                    Cause{"ENOMEDIUM", ENOMEDIUM, "No medium found"},
-                    Cause{"ENOLINK", ENOLINK, "Link has been severed"},
+                    Cause{"EDQUOT", 122, "Quota exceeded"},
+                    Cause{"ESTALE", 116, "Stale file handle"},
+                    Cause{"ENOMEDIUM", 123, "No medium found"},
+                    Cause{"ENOLINK", 67, "Link has been severed"},
                     // Names that WASI lacks, which the web build's C library numbers apart.
-                    Cause{"ESHUTDOWN", ESHUTDOWN, "Cannot send after socket shutdown"},
-                    Cause{"EHOSTDOWN", EHOSTDOWN, "Host is down"},
-                    Cause{"EREMOTEIO", EREMOTEIO, "Remote I/O error"},
-                    Cause{"EOPNOTSUPP", EOPNOTSUPP, "Not supported"},
+                    Cause{"ESHUTDOWN", 108, "Cannot send after socket shutdown"},
+                    Cause{"EHOSTDOWN", 112, "Host is down"},
+                    Cause{"EREMOTEIO", 121, "Remote I/O error"},
+                    Cause{"EOPNOTSUPP", 95, "Not supported"},
                     // A number that Linux gives no name: the web build can only call it an
                     // I/O error, which is still a failure.
                     Cause{"41", 41, "I/O error"}),
