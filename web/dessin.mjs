@@ -67,7 +67,7 @@ const COLONNE = {
     ecart: 44,
     x0: 70,
     y0: 50,
-    depart: { precedent: [118, 13], suivant: [95, 65] },
+    depart: { precedent: [118, 19], suivant: [95, 65] },
     voies: { suivant: 14, precedent: 28 },
 };
 COLONNE.hauteur = 3 * COLONNE.bande;
@@ -140,7 +140,8 @@ export function creerDessin(svg) {
             svg.style.maxWidth = `${Math.round(plan.largeur * 1.25)}px`;
             svg.classList.toggle('compact', disposition === 'compact');
             svg.setAttribute('role', 'img');
-            svg.setAttribute('aria-label', texteDEtat(etat, reecrits.at(-1)));
+            // What a step just rewrote is said during a removal; after it, the list as it is.
+            svg.setAttribute('aria-label', texteDEtat(etat, etat.p === undefined ? undefined : reecrits.at(-1)));
             const defs = noeud('defs');
             defs.append(pointe(ids.lien, 'pointe'), pointe(ids.reecrit, 'pointe reecrite'), pointe(ids.p, 'pointe p'));
             svg.append(defs);
@@ -240,8 +241,9 @@ function blocEnColonne(b, { x, y }, g) {
         noeud('text', { x: x + 75, y: y + g.bande + 18, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)),
         noeud('text', { x: x + 6, y: y + 2 * g.bande + 17, class: 'nom' }, 'suivant'),
     );
+    // Above the block, on the right, clear of the lanes that pass on its right.
     if (b.libere) {
-        groupe.append(noeud('text', { x: x + g.largeur + 8, y: y + g.bande + 18, class: 'libre' }, 'free(p)'));
+        groupe.append(noeud('text', { x: x + g.largeur, y: y - 6, 'text-anchor': 'end', class: 'libre' }, 'free(p)'));
     }
     return groupe;
 }

@@ -68,3 +68,33 @@ export function retrait(avant, apres, valeur) {
     }
     return undefined;
 }
+
+// The memory after an answer, as the main drawing shows it: the list shown, each block with
+// its rank of allocation, the block that the answer released, and the pointers that it
+// rewrote, as detacher rewrites them (the precedent of the next, then the suivant of the one
+// before, or tete). `avant` is the same for the list before the answer, or null for the list
+// that the program builds first, whose blocks are ranked in its order; `reponse` the message,
+// { type: 'reussie' | 'absente', valeur }, or null.
+export function memoireApres(avant, reponse, valeurs) {
+    if (avant === null) {
+        return { valeurs, numeros: valeurs.map((_, i) => i), libere: null, reecrits: [] };
+    }
+    const enleve = reponse?.type === 'reussie' ? retrait(avant.valeurs, valeurs, reponse.valeur) : undefined;
+    if (enleve === undefined) {
+        return { valeurs, numeros: avant.numeros, libere: null, reecrits: [] };
+    }
+    const { indice } = enleve;
+    const n = avant.numeros;
+    const reecrits = [];
+    if (indice + 1 < n.length) {
+        reecrits.push(`${n[indice + 1]}.precedent`);
+    }
+    reecrits.push(indice > 0 ? `${n[indice - 1]}.suivant` : 'tete');
+    return {
+        valeurs,
+        numeros: n.filter((_, i) => i !== indice),
+        libere: { bloc: n[indice], val: reponse.valeur },
+        reecrits,
+        position: enleve.position,
+    };
+}

@@ -4,8 +4,8 @@ import creerSuppression from './suppression.js';
 import { code } from './code.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
-import { enBlocs } from './tas.mjs';
-import { creerLecteur, retrait } from './evenements.mjs';
+import { etatApres } from './tas.mjs';
+import { creerLecteur, memoireApres } from './evenements.mjs';
 import { rejouer } from './pas.mjs';
 import { executer } from './programme.mjs';
 import { lireSource } from './source.mjs';
@@ -82,11 +82,7 @@ const dessiner = () => {
     dessinPrevu = false;
     const vertical = !bas.matches && largeurDispo > 0 &&
         largeurDispo < 0.9 * largeurEnLigne(Math.max(3, dernier.valeurs.length));
-    const etat = enBlocs(dernier.valeurs, dernier.numeros);
-    if (dernier.libere !== null) {
-        etat.blocs.push({ ...dernier.libere, precedent: null, suivant: null, libere: true });
-    }
-    dessin.montrer(etat, {
+    dessin.montrer(etatApres(dernier), {
         ordre: dernier.numeros,
         apart: dernier.libere?.bloc ?? null,
         disposition: bas.matches ? 'compact' : vertical ? 'colonne' : 'ligne',
@@ -132,17 +128,6 @@ function montrerLesPas(avant, numeros, reponse, apres) {
     }
 }
 
-// The pointers that removing the block at `indice` of the blocks `numeros` rewrites, as
-// detacher rewrites them: the precedent of the next, the suivant of the one before, or tete.
-function reecritsPar(numeros, indice) {
-    const reecrits = [];
-    if (indice + 1 < numeros.length) {
-        reecrits.push(`${numeros[indice + 1]}.precedent`);
-    }
-    reecrits.push(indice > 0 ? `${numeros[indice - 1]}.suivant` : 'tete');
-    return reecrits;
-}
-
 const POSITIONS = {
     seul: 'c’était le seul élément : tete devient null.',
     premier: 'c’était le premier élément : tete passe au suivant, dont precedent devient null.',
@@ -165,16 +150,9 @@ function suivreLaSortie() {
             return;
         }
         const { valeurs } = evenement;
-        let apres = { valeurs, numeros: liste === null ? valeurs.map((_, i) => i) : numeros, libere: null, reecrits: [] };
-        const enleve = reponse?.type === 'reussie' && liste !== null ? retrait(liste, valeurs, reponse.valeur) : undefined;
-        if (enleve !== undefined) {
-            apres = {
-                valeurs,
-                numeros: numeros.filter((_, i) => i !== enleve.indice),
-                libere: { bloc: numeros[enleve.indice], val: reponse.valeur },
-                reecrits: reecritsPar(numeros, enleve.indice),
-            };
-            legende.textContent = `${reponse.valeur} est retiré de la liste : ${POSITIONS[enleve.position] ?? ''}`;
+        const apres = memoireApres(liste === null ? null : { valeurs: liste, numeros }, reponse, valeurs);
+        if (apres.libere !== null) {
+            legende.textContent = `${reponse.valeur} est retiré de la liste : ${POSITIONS[apres.position] ?? ''}`;
         } else if (reponse?.type === 'absente') {
             legende.textContent = `${reponse.valeur} n’est pas dans la liste : elle ne change pas.`;
         } else {

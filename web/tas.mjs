@@ -26,6 +26,17 @@ export function enBlocs(valeurs, numeros = valeurs.map((_, i) => i)) {
     return { blocs, tete: valeurs.length === 0 ? null : numeros[0], p: undefined };
 }
 
+// The state after an answer, from what evenements.mjs's memoireApres tells of it: the list
+// shown, its blocks' ranks, and the block released, whose own fields are no longer read.
+export function etatApres({ valeurs, numeros, libere }) {
+    const etat = enBlocs(valeurs, numeros);
+    if (libere !== null) {
+        etat.blocs.push({ ...libere, precedent: null, suivant: null, libere: true });
+        etat.blocs.sort((a, b) => a.bloc - b.bloc);
+    }
+    return etat;
+}
+
 // A copy that a step can change without touching the state before it.
 export function copier(etat) {
     return { ...etat, blocs: etat.blocs.map((b) => ({ ...b })) };

@@ -24,6 +24,13 @@
 //     which reads the head of the chunk, in the 8 bytes below the block.
 //  5. No LTO: afficher is a function of its own, and the removal's code is in main or in
 //     functions named supprimerElement or detacher, where the compiler left it.
+//  6. The ranks of allocation: main allocates the blocks of 3, 7 and 8 in that order, and the
+//     allocator gives a fresh heap's blocks at increasing addresses, so a block's rank is its
+//     place among the three addresses.
+//
+// Each removal also gives `etats`, the memory after each store to a field of a block or to
+// tete, and `apres`, the memory once the answer is done, both as states of tas.mjs without p:
+// { tete, blocs: [{ bloc, val, precedent, suivant, libere }] }, a block being its rank.
 
 const VAL = 0;
 const PRECEDENT = 4;
@@ -129,6 +136,22 @@ export function lirePas(evenements, sites) {
     const memoire = new Map(champs);
     memoire.set(slot, b3);
     const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
+    if (!(b3 < b7 && b7 < b8)) {
+        throw new FaitManquant('fact 6, the ranks of allocation', 'the blocks of 3, 7 and 8 do not lie at increasing addresses');
+    }
+    const parAdresse = [b3, b7, b8];
+    const rang = (adresse) => (adresse === 0 ? null : parAdresse.indexOf(adresse));
+    const liberes = new Set();
+    const cliche = () => ({
+        tete: rang(memoire.get(slot)),
+        blocs: parAdresse.map((a, bloc) => ({
+            bloc,
+            val: memoire.get(a + VAL),
+            precedent: rang(memoire.get(a + PRECEDENT)),
+            suivant: rang(memoire.get(a + SUIVANT)),
+            libere: liberes.has(bloc),
+        })),
+    });
 
     // Each display starts with afficher's load of tete's slot; between two of them, the
     // removal of one answer.
@@ -143,6 +166,7 @@ export function lirePas(evenements, sites) {
         }
         const visites = [];
         const reecritures = [];
+        const etats = [];
         let suivantNul = false;
         let libere = null;
         for (const e of tranche) {
@@ -150,6 +174,7 @@ export function lirePas(evenements, sites) {
                 const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
                 if (b !== undefined) {
                     libere = memoire.get(b + VAL);
+                    liberes.add(rang(b));
                 }
             }
             if (e.role !== 'programme') {
@@ -172,10 +197,11 @@ export function lirePas(evenements, sites) {
                     nouveau: nom(e.valeur),
                 });
                 memoire.set(e.adresse, e.valeur);
+                etats.push(cliche());
             }
         }
         const arret = reecritures.length > 0 ? 'trouve' : suivantNul ? 'fin-de-liste' : 'superieur';
-        removals.push({ visites, arret, reecritures, libere });
+        removals.push({ visites, arret, reecritures, libere, etats, apres: cliche() });
     }
     return { blocs, slot, removals, listes };
 }

@@ -46,10 +46,15 @@ const DIALOGUES = [
     '8 3 7\n',
 ];
 
+// The blocks that the program still holds, with tete: what memory shows of a state, whose p
+// is in a register, and what the drawings link.
+const vivants = (etat) => ({ tete: etat.tete, blocs: etat.blocs.filter((b) => !b.libere).map(({ bloc, val, precedent, suivant }) => ({ bloc, val, precedent, suivant })) });
+
 describe('the steps read from the compiled program\'s memory', { skip: manque }, () => {
     test('equal the replay\'s, answer by answer, on the whole dialogue table', async () => {
         const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
-        const { creerLecteur } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+        const { creerLecteur, memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+        const { etatApres } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
         const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
         const plain = fs.readFileSync(path.join(site, 'suppression.wasm'));
         const jumeau = fs.readFileSync(path.join(trace, 'suppression.wasm'));
@@ -68,11 +73,27 @@ describe('the steps read from the compiled program\'s memory', { skip: manque },
             const lu = lirePas(t.evenements, sites);
             assert.deepEqual(lu.listes, listes, `${nom}: afficher read other lists than it printed`);
             assert.equal(lu.removals.length, messages.length, `${nom}: one removal for each answer`);
+            // The memory as the page tracks it, answer after answer: the blocks of the list
+            // and their ranks.
+            let memoire = memoireApres(null, null, listes[0]);
             for (const [k, message] of messages.entries()) {
-                const rejeu = rejouer(listes[k], message.valeur);
+                const rejeu = rejouer(listes[k], message.valeur, memoire.numeros);
                 const attendu = selonLeRejeu(rejeu.pas);
-                assert.deepEqual(lu.removals[k], attendu, `${nom}, answer ${k + 1} (${message.valeur}): the memory and the replay differ`);
-                assert.equal(lu.removals[k].libere, message.type === 'reussie' ? message.valeur : null, `${nom}: the block released`);
+                const { etats, apres, ...lus } = lu.removals[k];
+                const qui = `${nom}, answer ${k + 1} (${message.valeur})`;
+                assert.deepEqual(lus, attendu, `${qui}: the memory and the replay differ`);
+                assert.equal(lus.libere, message.type === 'reussie' ? message.valeur : null, `${nom}: the block released`);
+                // After each store to a field or to tete, the memory is the state that the step
+                // view draws at the step that makes it.
+                const ecritures = rejeu.pas.filter((pas) => pas.reecrit !== undefined);
+                assert.equal(etats.length, ecritures.length, `${qui}: one store for each pointer rewritten`);
+                for (const [i, pas] of ecritures.entries()) {
+                    assert.deepEqual(vivants(pas.etat), vivants(etats[i]), `${qui}, after the store of ${pas.forme}: the memory and the step's drawing differ`);
+                }
+                // Once the answer is done, the blocks of the list are linked in memory, both ways,
+                // as the main drawing draws them.
+                memoire = memoireApres(memoire, message, listes[k + 1]);
+                assert.deepEqual(vivants(etatApres(memoire)), vivants(apres), `${qui}: the memory and the drawing after the answer differ`);
                 reponses += 1;
             }
         }
