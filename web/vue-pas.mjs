@@ -88,13 +88,15 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
         }
         const numero = pas === undefined ? null : ligneDe(pas);
-        for (const element of source.children) {
-            element.classList.toggle('courante', Number(element.dataset.ligne) === numero);
-        }
-        // The line in the middle of the source's box, without moving the page.
-        const courante = source.querySelector('.courante');
-        if (courante !== null) {
+        // The line in the middle of the source's box, without moving the page; scrolled there
+        // before it is marked, since WebKit leaves unpainted a line marked while out of view
+        // and then scrolled into it.
+        const courante = [...source.children].find((element) => Number(element.dataset.ligne) === numero);
+        if (courante !== undefined) {
             source.scrollTop = courante.offsetTop - source.offsetTop - source.clientHeight / 2;
+        }
+        for (const element of source.children) {
+            element.classList.toggle('courante', element === courante);
         }
         activerBoutons();
     };

@@ -11,11 +11,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { servir } from '../outils/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../outils/moteurs.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
 import { CAS_DES_PAS } from '../outils/cas-des-pas.mjs';
+import { flechesAttendues, lireLeDessin } from '../outils/contrat-dessin.mjs';
+import { lirePng } from '../outils/png.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -37,30 +39,97 @@ const ETAPES = [
     [['8', 'Enter'], 'tete vaut null : la liste est vide'],
 ];
 
-// The seven cases of the step view: the steps it gives, and Pas suivant and Pas précédent
-// through them, each step marked current in turn.
-async function jouerLesPas(moteur) {
-    const onglet = await moteur.ouvrir(adresseDuSite, { largeur: 1280, hauteur: 1100 });
+// The seven cases of the step view at a desktop's and a phone's width: the steps it gives,
+// and Pas suivant and Pas précédent through them, each step marked current in turn. At every
+// step, and after every answer in the main drawing, what is drawn is read back from its
+// data-* and checked against its geometry (contrat-dessin.mjs): arrow for arrow, the state
+// that the replay gives, which trace.test.mjs proves equal to the compiled program's memory;
+// each arrow from its field to its target; p unlike a rewritten link.
+async function jouerLesPas(moteur, nom, largeur) {
+    const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
+    const { enBlocs, etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
+    const { memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+    const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1100 });
     const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
     const vue = () => onglet.evaluer(`({
         pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
         courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
+        texte: document.getElementById('dessin-pas').getAttribute('aria-label'),
+        principal: document.getElementById('dessin').getAttribute('aria-label'),
     })`);
+    const lettresMin = largeur <= 400 ? 10 : 0;
+    const lire = (selecteur) => onglet.evaluer(`(${lireLeDessin})('${selecteur}', ${lettresMin})`);
+    // Checks a drawing against the state that it must show.
+    // The drawing is read once it has settled: a resize of the window that the engine applies
+    // late is drawn at the next frame.
+    const verifier = async (selecteur, etat, reecrits, qui) => {
+        const lu = await attendre(() => lire(selecteur), (l) => l.fautes.length === 0, 2000);
+        assert.deepEqual(lu.fautes, [], `${qui}: the geometry, in a window ${await onglet.evaluer('innerWidth')} px wide`);
+        assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), reecrits), `${qui}: the arrows`);
+        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, val, libere })), `${qui}: the blocks`);
+        if (lu.traits.p !== undefined && lu.traits.reecrit !== undefined) {
+            assert.notEqual(lu.traits.p, lu.traits.reecrit, `${qui}: p is drawn like a rewritten link`);
+        }
+    };
     await attendre(lignes, invite);
     await onglet.cliquer('#journal');
+    let memoire = memoireApres(null, null, [3, 7, 8]);
     for (const [valeur, attendus] of CAS_DES_PAS) {
         if (valeur === null) {
             await onglet.cliquer('#relancer');
             await attendre(lignes, (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1);
+            memoire = memoireApres(null, null, [3, 7, 8]);
             await onglet.cliquer('#journal');
             continue;
         }
+        const x = Number(valeur);
+        const rejeu = rejouer(memoire.valeurs, x, memoire.numeros);
+        const avant = memoire;
+        memoire = memoireApres(avant, { type: rejeu.trouve ? 'reussie' : 'absente', valeur: x }, rejeu.apres);
         await onglet.taper(valeur);
         await onglet.touche('Enter');
-        assert.deepEqual((await attendre(vue, (v) => v.pas.join() === attendus.join())).pas, attendus, `the steps of ${valeur}`);
-        for (let k = 0; k < attendus.length; k++) {
-            await onglet.cliquer('#pas-suivant');
-            assert.equal((await attendre(vue, (v) => v.courant === k)).courant, k, `${valeur}, step ${k}`);
+        const principal = etatApres(memoire);
+        const chargee = await attendre(vue, (v) => v.pas.join() === attendus.join() && v.principal === texteDEtat(principal));
+        assert.deepEqual(chargee.pas, attendus, `the steps of ${valeur}`);
+        await verifier('#dessin', principal, memoire.reecrits, `${nom} ${largeur} px, the drawing after ${valeur}`);
+        const etats = [enBlocs(avant.valeurs, avant.numeros), ...rejeu.pas.map((pas) => pas.etat)];
+        for (let k = -1; k < attendus.length; k++) {
+            if (k >= 0) {
+                await onglet.cliquer('#pas-suivant');
+            }
+            const reecrit = rejeu.pas[k]?.reecrit;
+            const etat = etats[k + 1];
+            const texte = texteDEtat(etat, reecrit);
+            const v = await attendre(vue, (w) => w.courant === k && w.texte === texte);
+            assert.equal(v.courant, k, `${valeur}, step ${k}`);
+            assert.equal(v.texte, texte, `${valeur}, step ${k}: the text alternative`);
+            await verifier('#dessin-pas', etat, reecrit === undefined ? [] : [reecrit], `${nom} ${largeur} px, ${valeur}, step ${k} (${attendus[k] ?? 'before'})`);
+            const gardee = (valeur === '7' && (k === 5 || k === 6)) || (valeur === '3' && attendus[k]?.startsWith('tete'));
+            if (gardee || (valeur === '7' && k >= 0)) {
+                // The step's sentence at the top of the window, its drawing and code under it.
+                await onglet.evaluer("document.getElementById('pas-texte').scrollIntoView({ block: 'start' })");
+                const chemin = path.join(captures, gardee ? `pas-${nom}-${largeur}-${valeur}-${k + 1}.png` : `.pas-${nom}.png`);
+                // The marked line is painted, as the screen shows it, whatever the scroll of the
+                // code box has just jumped. Its box is read on both sides of the screenshot,
+                // which is taken again until the page has not moved in between.
+                let marque;
+                for (let essai = 0; essai < 5; essai++) {
+                    const avant = JSON.stringify(await onglet.evaluer(LIGNE_MARQUEE));
+                    await onglet.capture(chemin);
+                    marque = await onglet.evaluer(LIGNE_MARQUEE);
+                    if (JSON.stringify(marque) === avant) {
+                        break;
+                    }
+                }
+                const part = partPeinte(lirePng(fs.readFileSync(chemin)), marque);
+                if (part <= 0.3) {
+                    fs.copyFileSync(chemin, path.join(captures, `echec-${nom}-${largeur}-${valeur}-${k + 1}.png`));
+                }
+                assert.ok(part > 0.3, `${nom} ${largeur} px, ${valeur}, step ${k + 1}: the marked line shows its colour on ${(100 * part).toFixed(0)}% of its box ${JSON.stringify(marque)}, kept as echec-*.png`);
+                if (!gardee) {
+                    fs.rmSync(chemin);
+                }
+            }
         }
         await onglet.cliquer('#pas-precedent');
         assert.equal((await attendre(vue, (v) => v.courant === attendus.length - 2)).courant, attendus.length - 2);
@@ -70,6 +139,35 @@ async function jouerLesPas(moteur) {
     await onglet.fermer();
 }
 let adresseDuSite;
+
+// The box of the code's marked line, within the code box, in the screenshot's pixels, and
+// the colour that marks it.
+const LIGNE_MARQUEE = `(() => {
+    const ligne = document.querySelector('#source .courante');
+    const r = ligne.getBoundingClientRect();
+    const s = document.getElementById('source').getBoundingClientRect();
+    const d = devicePixelRatio;
+    return {
+        gauche: Math.round(d * Math.max(r.left, s.left)), droite: Math.round(d * Math.min(r.right, s.right)),
+        haut: Math.round(d * Math.max(r.top, s.top)), bas: Math.round(d * Math.min(r.bottom, s.bottom)),
+        fond: getComputedStyle(ligne).backgroundColor.match(/\\d+/g).slice(0, 3).map(Number),
+    };
+})()`;
+
+// The part of a box, its edges left out, whose pixels have the colour `fond`.
+function partPeinte(image, { gauche, droite, haut, bas, fond }) {
+    let vus = 0;
+    let peints = 0;
+    for (let y = haut + 4; y < bas - 4; y++) {
+        for (let x = gauche + 4; x < droite - 4; x++) {
+            vus += 1;
+            if (image.pixel(x, y).every((c, i) => Math.abs(c - fond[i]) <= 6)) {
+                peints += 1;
+            }
+        }
+    }
+    return vus === 0 ? 0 : peints / vus;
+}
 
 describe('the page in three engines', { skip: sansSite || sansTmux(programme) }, () => {
     let serveur;
@@ -111,7 +209,9 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 assert.deepEqual(relance, premier, 'Relancer starts again from the start');
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();
-                await jouerLesPas(moteur);
+                for (const largeur of [1280, 390]) {
+                    await jouerLesPas(moteur, nom, largeur);
+                }
                 for (const [largeur, hauteur] of [[390, 844], [820, 1000]]) {
                     const petit = await moteur.ouvrir(serveur.adresse, { largeur, hauteur });
                     await attendre(async () => nettoyer((await petit.evaluer(LIGNES)).split('\n')), invite);

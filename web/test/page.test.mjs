@@ -402,13 +402,15 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
     });
 
     // After each answer: the text alternative, what is highlighted (the links rewritten and
-    // tete when it moved), the element that left, and the caption.
+    // tete's arrow when it moved), the element that left, and the caption.
     const reponses = [
         { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /n’est pas dans la liste/ },
-        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: 'val 7', legende: /intérieur/ },
-        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: 'val 8', legende: /dernier/ },
-        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 1, tete: true, libere: 'val 3', legende: /seul/ },
+        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: '7', legende: /intérieur/ },
+        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: '8', legende: /dernier/ },
+        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 0, tete: true, libere: '3', legende: /seul/ },
     ];
+    const reecrits = (dessin) => dessin.locator('[data-reecrit]:not([data-de="tete"])').count();
+    const teteReecrite = (dessin) => dessin.locator('[data-reecrit][data-de="tete"]').count();
     test('the drawing follows every answer and shows what each removal rewrote', async () => {
         for (const [largeur, hauteur, nom] of [[1280, 800, 'bureau'], [390, 844, 'telephone']]) {
             const page = await ouvrir({ viewport: { width: largeur, height: hauteur } });
@@ -418,10 +420,10 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 assert.equal(await attendre(() => alternative(page), (t) => t === r.liste), r.liste, nom);
                 await attendre(() => page.locator('#legende').textContent(), (t) => r.legende.test(t));
                 assert.equal(await dessin.locator('title').count(), 0, 'its name is given once');
-                assert.equal(await dessin.locator('line.reecrit').count(), r.liens, `${r.valeur}, ${nom}`);
-                assert.equal(await dessin.locator('.tete.reecrit').count(), r.tete ? 1 : 0);
-                const libere = await dessin.locator('.libere text').allTextContents();
-                assert.equal(libere.length === 0 ? null : libere[0], r.libere);
+                assert.equal(await reecrits(dessin), r.liens, `${r.valeur}, ${nom}`);
+                assert.equal(await teteReecrite(dessin), r.tete ? 1 : 0);
+                const libere = await dessin.locator('[data-libere]').evaluateAll((blocs) => blocs.map((b) => b.dataset.val));
+                assert.deepEqual(libere, r.libere === null ? [] : [r.libere]);
                 if (r.valeur === '7') {
                     await page.screenshot({ path: path.join(captures, `page-${nom}.png`), fullPage: true });
                 }
@@ -433,8 +435,8 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const page = await ouvrir();
         await repondre(page, '3');
         await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t));
-        assert.equal(await page.locator('#dessin line.reecrit').count(), 2);
-        assert.equal(await page.locator('#dessin .tete.reecrit').count(), 1);
+        assert.equal(await reecrits(page.locator('#dessin')), 1);
+        assert.equal(await teteReecrite(page.locator('#dessin')), 1);
         await page.fermer();
     });
 
@@ -500,12 +502,22 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             const mesures = await page.evaluate(() => {
                 const fond = getComputedStyle(document.querySelector('.liste')).backgroundColor;
                 const val = getComputedStyle(document.querySelector('#dessin rect.val')).fill;
+                // A text lies on the val cell whose box holds its middle, or on the page.
+                const surVal = (t) => {
+                    const b = t.getBoundingClientRect();
+                    const x = (b.left + b.right) / 2;
+                    const y = (b.top + b.bottom) / 2;
+                    return [...(t.closest('[data-bloc]:not([data-libere])')?.querySelectorAll('rect.val') ?? [])].some((r) => {
+                        const c = r.getBoundingClientRect();
+                        return x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+                    });
+                };
                 const textes = [...document.querySelectorAll('#dessin text')].map((t) => ({
                     quoi: t.textContent,
                     couleur: getComputedStyle(t).fill,
-                    derriere: t.closest('.element') && !t.closest('.libere') ? val : fond,
+                    derriere: surVal(t) ? val : fond,
                 }));
-                const traits = [...document.querySelectorAll('#dessin line, #dessin .element rect, #dessin .tete rect, #dessin .libere rect')]
+                const traits = [...document.querySelectorAll('#dessin .lien, #dessin [data-bloc] rect, #dessin [data-pointeur] rect')]
                     .map((l) => ({ quoi: l.getAttribute('class') ?? l.tagName, couleur: getComputedStyle(l).stroke }));
                 return { fond, textes, traits };
             });
@@ -643,7 +655,11 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const vue = () => page.evaluate(() => ({
             pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
             courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
-            p: document.querySelector('#dessin-pas .pointeur')?.dataset.sur,
+            // p's value, read from the block that its arrow ends on, or 'null'.
+            p: (() => {
+                const vers = document.querySelector('#dessin-pas [data-de="p"]')?.dataset.vers;
+                return vers === undefined || vers === 'null' ? vers : document.querySelector(`#dessin-pas [data-bloc="${vers}"]`).dataset.val;
+            })(),
             ligne: document.querySelector('#source .courante')?.textContent ?? null,
             texte: document.getElementById('pas-texte').textContent,
         }));
