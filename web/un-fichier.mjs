@@ -13,15 +13,13 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as esbuild from 'esbuild';
+import { CIBLES } from './minifier.mjs';
 
 const [site, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
 if (site === undefined || sortie === undefined) {
     console.error('usage: node web/un-fichier.mjs SITE OUTPUT.html');
     process.exit(2);
 }
-
-// The engines that know 'wasm-unsafe-eval', and no newer syntax than theirs.
-const CIBLES = ['chrome97', 'firefox102', 'safari16'];
 
 const { outputFiles } = await esbuild.build({
     entryPoints: [path.join(site, 'page.mjs')],
