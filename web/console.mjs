@@ -9,7 +9,8 @@
 //   console_.ecrire(octets);                // what the program writes
 //   console_.finDeLEntree();                // Ctrl-D: the line without "\n"; alone, the end
 //   console_.interrompre();                 // Ctrl-C: ^C, and interrompre() is called
-//   console_.arreter();                     // the run is over: nothing more reaches it
+//   console_.arreter();                     // the run is over: nothing more reaches it, and
+//                                           // what was typed and not read is dropped
 //
 // journal is the transcript (role="log"), whose text is exactly what the program wrote and
 // what was handed over to it; champ is the text field, a <textarea> at the journal's end.
@@ -155,14 +156,23 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
         }
     };
 
+    // The run is over: what was handed over and not read is dropped, and no read waiting or
+    // to come is ever answered.
+    const cloturer = () => {
+        enService = false;
+        remis = [];
+        attente = null;
+        generation += 1;
+        signalerAttente(false);
+    };
+
     const couper = () => {
         if (!enService) {
             return;
         }
         viderChamp();
         afficher('^C');
-        enService = false;
-        signalerAttente(false);
+        cloturer();
         interrompre();
     };
 
@@ -281,10 +291,7 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
             debutTranche = performance.now();
             viderChamp();
         },
-        arreter() {
-            enService = false;
-            signalerAttente(false);
-        },
+        arreter: cloturer,
         finDeLEntree,
         interrompre: couper,
         enService: () => enService,

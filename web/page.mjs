@@ -193,10 +193,16 @@ async function lancer() {
     const interruption = new Promise((resoudre) => {
         interrompre = () => resoudre('interrompu');
     });
+    // Only the run of the moment, until it is over, reads and writes: a run given up by a later
+    // one, even one still starting, or interrupted, reaches nothing, and its reads wait for ever.
+    const enCours = () => numero === execution && console_.enService();
     const fin = executer(creerSuppression, {
         wasmBinary: code,
-        lire: (taille) => console_.lire(taille),
+        lire: (taille) => (enCours() ? console_.lire(taille) : new Promise(() => {})),
         ecrire: (fd, octets) => {
+            if (!enCours()) {
+                return;
+            }
             console_.ecrire(octets);
             if (fd === 1) {
                 lecteur.recevoir(decodeur.decode(octets, { stream: true }));

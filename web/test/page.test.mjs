@@ -650,6 +650,87 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await page.fermer();
     });
 
+    // Everything that the page shows of a run.
+    const vues = (page) => page.evaluate(() => ({
+        transcript: document.getElementById('journal').textContent,
+        etat: document.getElementById('etat').textContent,
+        dessin: document.getElementById('dessin').getAttribute('aria-label'),
+        legende: document.getElementById('legende').textContent,
+        pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas).join('|'),
+        dessinPas: document.getElementById('dessin-pas').getAttribute('aria-label'),
+    }));
+
+    test('Ctrl-C in a flood of pasted lines stops the run: nothing typed before it is read after it', async () => {
+        for (const maniere of ['Control+C', 'Interrompre']) {
+            const page = await ouvrir();
+            await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+            // Absent values, then two that the list holds: read after the interrupt, they would
+            // change the drawing, its caption and the steps.
+            await page.evaluate(() => navigator.clipboard.writeText(`${'5\n'.repeat(2000)}7\n3\n`));
+            await page.keyboard.press('Control+V');
+            await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50, 5000);
+            if (maniere === 'Control+C') {
+                await page.keyboard.press('Control+C');
+            } else {
+                await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
+            }
+            const arret = await attendre(() => vues(page), (v) => /interrompu/.test(v.etat) && v.transcript.endsWith('^C'), 5000);
+            assert.match(arret.etat, /130/, maniere);
+            assert.ok((arret.transcript.match(/n'existe/g) ?? []).length < 2000, `${maniere}: the flood was over before the interrupt`);
+            // What was queued has time to be read, were it read.
+            await page.waitForTimeout(3000);
+            assert.deepEqual(await vues(page), arret, `${maniere}: a view moved after the interrupt`);
+            await page.fermer();
+        }
+    });
+
+    test('however Relancer is clicked, one run is left: one banner, one prompt, its status', async () => {
+        const page = await ouvrir();
+        const relancer = page.getByRole('button', { name: 'Relancer' });
+        const cdp = await page.context().newCDPSession(page);
+        const manieres = [
+            ['2 clicks in one task', () => page.evaluate(() => { for (let i = 0; i < 2; i++) document.getElementById('relancer').click(); })],
+            ['3 clicks in one task', () => page.evaluate(() => { for (let i = 0; i < 3; i++) document.getElementById('relancer').click(); })],
+            ['50 clicks in one task', () => page.evaluate(() => { for (let i = 0; i < 50; i++) document.getElementById('relancer').click(); })],
+            ['a double-click', () => relancer.dblclick()],
+            ['10 clicks 5 ms apart, the CPU 6 times slower', async () => {
+                await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+                await page.evaluate(() => new Promise((fini) => {
+                    let n = 0;
+                    const cliquer = () => {
+                        document.getElementById('relancer').click();
+                        n += 1;
+                        if (n < 10) {
+                            setTimeout(cliquer, 5);
+                        } else {
+                            fini();
+                        }
+                    };
+                    cliquer();
+                }));
+            }],
+        ];
+        for (const [nom, cliquer] of manieres) {
+            await cliquer();
+            await attendre(() => lignes(page), (l) => invite(l), 10_000);
+            // An instance still starting would print its banner later: time for it to.
+            await page.waitForTimeout(1000);
+            const l = await lignes(page);
+            assert.deepEqual(l, PREMIER_ECRAN, `${nom}: one banner and one prompt`);
+            assert.equal(await etat(page), 'Le programme attend votre réponse.', nom);
+            // The answer reaches the one run left, once.
+            await page.locator('#reponse').focus();
+            await repondre(page, '7');
+            const texte = await attendreTexte(page, 'Suppression reussie de la valeur 7');
+            await page.waitForTimeout(300);
+            assert.equal((await transcript(page)).split('Suppression reussie').length, 2, `${nom}: one run answered`);
+            assert.equal(texte.split('Vouz allez').length, 2, nom);
+            assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3 ; 3 et 8')), 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', nom);
+        }
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        await page.fermer();
+    });
+
     test('the step view plays each removal, step by step, both ways, with its line of code', async () => {
         const page = await ouvrir({ viewport: { width: 1280, height: 1100 } });
         const vue = () => page.evaluate(() => ({
