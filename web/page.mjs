@@ -169,10 +169,23 @@ function suivreLaSortie() {
     });
 }
 
+// Fin and Interrompre act only on a run; a button that stops acting while it has the focus
+// hands it to Relancer, never to the page.
+function boutonsDuProgramme(actifs) {
+    const avaitLeFocus = [boutons.fin, boutons.interrompre].includes(document.activeElement);
+    boutons.fin.disabled = !actifs;
+    boutons.interrompre.disabled = !actifs;
+    journal.classList.toggle('fini', !actifs);
+    if (avaitLeFocus && !actifs) {
+        boutons.relancer.focus();
+    }
+}
+
 function finir(message) {
     termine = true;
     interrompre = () => {};
     console_.arreter();
+    boutonsDuProgramme(false);
     dire(`${message} Entrée ou « Relancer » le relance depuis le début.`);
 }
 
@@ -189,6 +202,7 @@ async function lancer() {
     const lecteur = suivreLaSortie();
     const decodeur = new TextDecoder();
     console_.demarrer();
+    boutonsDuProgramme(true);
     dire('Le programme démarre.', true);
     const interruption = new Promise((resoudre) => {
         interrompre = () => resoudre('interrompu');

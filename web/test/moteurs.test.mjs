@@ -135,6 +135,25 @@ async function jouerLesPas(moteur, nom, largeur) {
         assert.equal((await attendre(vue, (v) => v.courant === attendus.length - 2)).courant, attendus.length - 2);
         await onglet.cliquer('#journal');
     }
+    // A transcript long enough to scroll keeps the banner on one row where it fits, the
+    // scrollbar's width kept from the start.
+    if (largeur >= 1280) {
+        const avant = (await lignes()).filter((l) => l.startsWith('Quel')).length;
+        for (let i = 0; i < 12; i++) {
+            await onglet.taper('5');
+            await onglet.touche('Enter');
+        }
+        await attendre(lignes, (l) => l.filter((x) => x.startsWith('Quel')).length === avant + 12 && invite(l));
+        const banniere = await onglet.evaluer(`(() => {
+            const journal = document.getElementById('journal');
+            const noeud = journal.querySelector('.bloc').firstChild;
+            const range = document.createRange();
+            range.setStart(noeud, 0);
+            range.setEnd(noeud, noeud.textContent.indexOf('\\n') - 1);
+            return { defile: journal.scrollHeight > journal.clientHeight, rangees: Math.round(range.getBoundingClientRect().height / parseFloat(getComputedStyle(journal).lineHeight)) };
+        })()`);
+        assert.deepEqual(banniere, { defile: true, rangees: 1 }, `${nom}: the banner once the transcript scrolls`);
+    }
     assert.deepEqual(await onglet.erreurs(), []);
     await onglet.fermer();
 }

@@ -251,6 +251,21 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
         await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
         assert.match(await attendre(() => etat(page), (t) => /interrompu/.test(t)), /130/);
+        // Once the program has ended, nothing invites more input but Relancer and Enter: Fin
+        // and Interrompre are off, the focus that Interrompre had is on Relancer, and the
+        // field has no underline.
+        const fini = () => page.evaluate(() => ({
+            fin: document.getElementById('fin').disabled,
+            interrompre: document.getElementById('interrompre').disabled,
+            focus: document.activeElement.id,
+            trait: getComputedStyle(document.getElementById('reponse')).borderBottomColor,
+        }));
+        assert.deepEqual(await fini(), { fin: true, interrompre: true, focus: 'relancer', trait: 'rgba(0, 0, 0, 0)' });
+        await page.keyboard.press('Enter');
+        await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
+        const relance = await fini();
+        assert.equal(relance.fin || relance.interrompre, false, 'a new run turns them on again');
+        assert.notEqual(relance.trait, 'rgba(0, 0, 0, 0)');
         await page.fermer();
     });
 
