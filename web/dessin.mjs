@@ -10,7 +10,9 @@
 // released by the last answer). disposition: 'ligne', a row; 'colonne', a column, where a row
 // would have to shrink its text; 'compact', a low row of small blocks, where the view is low (a
 // phone's with its keyboard open). reecrits: the pointers to highlight ('N.precedent',
-// 'N.suivant', 'tete'), drawn wider, in the highlight colour, to their new targets.
+// 'N.suivant', 'tete'), drawn wider, in the highlight colour, to their new targets. reserve:
+// the drawing is sized for at least that many places, the last one set apart, whatever it
+// holds, so that it keeps one size from one answer to the next.
 //
 // What the drawing shows can be read back without looking at the picture:
 //  - each block is a <g data-bloc="N" data-val="V">, N its rank of allocation, with
@@ -72,9 +74,10 @@ const COLONNE = {
 };
 COLONNE.hauteur = 3 * COLONNE.bande;
 
-// How wide a row of `n` blocks is drawn, for choosing between a row and a column.
-export function largeurEnLigne(n) {
-    return planLigne(Math.max(n, 1), false, LIGNE).largeur;
+// How wide a row of `n` places is drawn, the last one set apart or not, for choosing between
+// a row and a column.
+export function largeurEnLigne(n, apart = false) {
+    return planLigne(Math.max(n, 1), apart, LIGNE).largeur;
 }
 
 function noeud(nom, attributs = {}, texte = undefined) {
@@ -124,20 +127,21 @@ export function creerDessin(svg) {
     const ids = { lien: `${prefixe}-pointe`, reecrit: `${prefixe}-pointe-reecrite`, p: `${prefixe}-pointe-p` };
 
     return {
-        montrer(etat, { ordre, apart = null, disposition = 'ligne', reecrits = [] } = {}) {
+        montrer(etat, { ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 } = {}) {
             const colonne = disposition === 'colonne';
             const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
             const places = apart === null ? ordre : [...ordre, apart];
             const plan = (colonne ? planColonne : planLigne)(places.length, apart !== null, g);
+            const taille = reserve > 0 ? (colonne ? planColonne : planLigne)(Math.max(reserve, places.length), true, g) : plan;
             const rang = new Map(places.map((n, i) => [n, i]));
             const coin = (n) => ({ x: plan.x(rang.get(n)), y: plan.y(rang.get(n)) });
             const vif = new Set(reecrits);
             const dernier = ordre.length - 1;
 
             svg.replaceChildren();
-            svg.setAttribute('viewBox', `-4 -4 ${plan.largeur + 8} ${plan.hauteur + 8}`);
+            svg.setAttribute('viewBox', `-4 -4 ${taille.largeur + 8} ${taille.hauteur + 8}`);
             // Never drawn larger than a quarter above its own size.
-            svg.style.maxWidth = `${Math.round(plan.largeur * 1.25)}px`;
+            svg.style.maxWidth = `${Math.round(taille.largeur * 1.25)}px`;
             svg.classList.toggle('compact', disposition === 'compact');
             svg.setAttribute('role', 'img');
             // What a step just rewrote is said during a removal; after it, the list as it is.

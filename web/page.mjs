@@ -76,17 +76,21 @@ function dire(texte, passager = false) {
 // with the number of its allocation, and the one that the answer released, set apart.
 const dessin = creerDessin(svg);
 let dernier = { valeurs: [], numeros: [], libere: null, reecrits: [] };
+// Room for the three blocks that the program builds, or two and the one released apart: the
+// drawing keeps this size from before the first output to the end, and nothing under it moves.
+const RESERVE = 3;
 let largeurDispo = 0;
 let dessinPrevu = false;
 const dessiner = () => {
     dessinPrevu = false;
     const vertical = !bas.matches && largeurDispo > 0 &&
-        largeurDispo < 0.9 * largeurEnLigne(Math.max(3, dernier.valeurs.length));
+        largeurDispo < 0.9 * largeurEnLigne(Math.max(RESERVE, dernier.valeurs.length + 1), true);
     dessin.montrer(etatApres(dernier), {
         ordre: dernier.numeros,
         apart: dernier.libere?.bloc ?? null,
         disposition: bas.matches ? 'compact' : vertical ? 'colonne' : 'ligne',
         reecrits: dernier.reecrits,
+        reserve: RESERVE,
     });
 };
 const redessiner = () => {
@@ -99,6 +103,9 @@ new ResizeObserver((entrees) => {
     largeurDispo = entrees.at(-1).contentRect.width;
     redessiner();
 }).observe(svg.parentElement);
+// Drawn at once, empty, at its size, before the program prints anything.
+largeurDispo = svg.parentElement.clientWidth;
+dessiner();
 bas.addEventListener('change', redessiner);
 
 const vuePas = creerVuePas({

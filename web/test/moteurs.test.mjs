@@ -188,6 +188,37 @@ function partPeinte(image, { gauche, droite, haut, bas, fond }) {
     return vus === 0 ? 0 : peints / vus;
 }
 
+// The layout shifts of the page, as CLS counts them (those that no input has just caused),
+// from its load on, the buffered ones included: installed once the page is there, read later
+// by DECALAGES, null where the engine does not report them.
+const OBSERVER_DECALAGES = `(() => {
+    window.__decalages = null;
+    if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('layout-shift')) {
+        return false;
+    }
+    window.__decalages = 0;
+    new PerformanceObserver((liste) => {
+        for (const e of liste.getEntries()) {
+            if (!e.hadRecentInput) {
+                window.__decalages += e.value;
+            }
+        }
+    }).observe({ type: 'layout-shift', buffered: true });
+    return true;
+})()`;
+const DECALAGES = 'window.__decalages';
+
+// Checks the page's shifts so far: at most 0.01, where the engine reports them.
+async function verifierDecalages(onglet, qui) {
+    const cls = await attendre(() => onglet.evaluer(DECALAGES), (v) => v !== undefined);
+    if (cls === null) {
+        console.log(`${qui}: the engine reports no layout shifts; CLS not measured`);
+        return;
+    }
+    console.log(`${qui}: CLS ${cls.toFixed(4)}`);
+    assert.ok(cls <= 0.01, `${qui}: a CLS of ${cls.toFixed(4)}`);
+}
+
 describe('the page in three engines', { skip: sansSite || sansTmux(programme) }, () => {
     let serveur;
     before(async () => {
@@ -205,6 +236,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 const onglet = await moteur.ouvrir(serveur.adresse);
                 const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
                 const premier = await attendre(lignes, invite);
+                await onglet.evaluer(OBSERVER_DECALAGES);
                 assert.deepEqual(premier, await attendre(() => natif.ecran(), invite), 'the first prompt');
                 await onglet.cliquer('#journal');
                 for (const [touches, liste] of ETAPES) {
@@ -219,6 +251,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                     assert.equal(await attendre(() => onglet.evaluer(ALTERNATIVE), (t) => t === liste), liste);
                 }
                 assert.match(await onglet.evaluer(ETAT), /attend une dernière réponse/);
+                await verifierDecalages(onglet, `${nom} 1280×800, loaded and four answers`);
                 await onglet.capture(path.join(captures, `${nom}-1280.png`));
                 // "Fin de l'entrée" on the empty line: the end of input, as Ctrl-D.
                 await onglet.cliquer('#fin');
@@ -234,10 +267,12 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 for (const [largeur, hauteur] of [[390, 844], [820, 1000]]) {
                     const petit = await moteur.ouvrir(serveur.adresse, { largeur, hauteur });
                     await attendre(async () => nettoyer((await petit.evaluer(LIGNES)).split('\n')), invite);
+                    await petit.evaluer(OBSERVER_DECALAGES);
                     await petit.cliquer('#journal');
                     await petit.taper('7');
                     await petit.touche('Enter');
                     await attendre(() => petit.evaluer(ALTERNATIVE), (t) => t === ETAPES[0][1]);
+                    await verifierDecalages(petit, `${nom} ${largeur}×${hauteur}, loaded and one answer`);
                     await petit.capture(path.join(captures, `${nom}-${largeur}.png`));
                     assert.deepEqual(await petit.erreurs(), []);
                     await petit.fermer();
