@@ -1,0 +1,153 @@
+// The field's standard audits, on the built page:
+//  - the W3C Nu checker (vnu-jar from npm, run by Debian's Java): no error in index.html, in
+//    suppression.html, nor in the page as it stands after three answers. Its CSS parser does
+//    not know container queries yet (container-type, @container, the cqi unit), which are
+//    valid: those reports alone are set aside, each by its own words;
+//  - Lighthouse (npm, on Debian's Chromium), on the served site and on the single file served
+//    over http, with its desktop and its mobile settings: 100 for accessibility, best
+//    practices and SEO, at least 95 for performance. The single file's own policy blocks the
+//    fetch of robots.txt, so that audit alone may fail there, and the test says when it does.
+//
+//   node --test web/test/audits.test.mjs
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { lancerNavigateur, servir, trouverChromium } from '../outils/navigateur.mjs';
+import { attendre } from '../outils/natif.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
+const fichierUnique = path.join(path.dirname(site), 'suppression.html');
+const vnu = path.resolve(racine, 'web/node_modules/vnu-jar/build/dist/vnu.jar');
+
+const sansSite = !fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(fichierUnique)
+    ? `no built page in ${site}: build it with emcmake cmake -S . -B build-web && cmake --build build-web -j`
+    : false;
+const sansJava = spawnSync('java', ['-version']).status !== 0
+    ? 'no java on PATH: apt-get install default-jre-headless'
+    : !fs.existsSync(vnu) ? `no ${vnu}: npm ci in web/` : false;
+const sansChromium = trouverChromium() === null ? 'no Chromium on PATH: apt-get install chromium' : false;
+
+// The Nu checker's errors on the given files, container queries set aside.
+function erreursDuNu(fichiers) {
+    const sortie = spawnSync('java', ['-jar', vnu, '--format', 'json', ...fichiers], { encoding: 'utf8' });
+    const { messages } = JSON.parse(sortie.stderr);
+    // The line that a report is about, in its file.
+    const ligne = (m) => fs.readFileSync(fileURLToPath(m.url.replace(/^file:(?!\/\/)/, 'file://')), 'utf8').split('\n')[m.lastLine - 1] ?? '';
+    const excusee = (m) =>
+        /“container-type”|“@container”/.test(m.message) ||
+        (/“font-size”: Parse Error/.test(m.message) && /cqi/.test(ligne(m)));
+    return messages
+        .filter((m) => m.type === 'error' && !excusee(m))
+        .map((m) => `${path.basename(decodeURIComponent(m.url ?? ''))}:${m.lastLine ?? '?'}: ${m.message}`);
+}
+
+describe('the Nu checker', { skip: sansSite || sansJava }, () => {
+    test('finds no error in index.html, suppression.html and the page after three answers', async () => {
+        const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'suppression-nu-'));
+        const serveur = await servir(site);
+        const navigateur = await lancerNavigateur();
+        try {
+            const page = await navigateur.newPage();
+            await page.goto(serveur.adresse);
+            const journal = () => page.locator('#journal').textContent();
+            await attendre(journal, (t) => t.includes('supprimer :'));
+            await page.locator('#journal').click();
+            let reponses = 0;
+            for (const valeur of ['7', '5', '3']) {
+                await page.keyboard.type(valeur);
+                await page.keyboard.press('Enter');
+                reponses += 1;
+                await attendre(journal, (t) => t.split('Quel element').length === reponses + 2);
+            }
+            await attendre(() => page.locator('#pas li').count(), (n) => n > 0);
+            await page.getByRole('button', { name: 'Pas suivant' }).click();
+            const enregistree = path.join(dossier, 'apres-trois-reponses.html');
+            fs.writeFileSync(enregistree, await page.content());
+            // The checker sees what it is given; the saved page must hold the drawings.
+            assert.match(fs.readFileSync(enregistree, 'utf8'), /data-bloc=/);
+            assert.deepEqual(erreursDuNu([path.join(site, 'index.html'), fichierUnique, enregistree]), []);
+        } finally {
+            await navigateur.close();
+            await serveur.fermer();
+            fs.rmSync(dossier, { recursive: true, force: true });
+        }
+    });
+
+    test('reports what it must: an invalid attribute is an error', () => {
+        // The checker run as above does find errors: a textarea's wrap="off" is one.
+        const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'suppression-nu-'));
+        const faux = path.join(dossier, 'faux.html');
+        fs.writeFileSync(faux, fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace('<textarea ', '<textarea wrap="off" '));
+        try {
+            assert.equal(erreursDuNu([faux]).length, 1);
+        } finally {
+            fs.rmSync(dossier, { recursive: true, force: true });
+        }
+    });
+});
+
+describe('Lighthouse', { skip: sansSite || sansChromium }, () => {
+    let chrome;
+    let lighthouse;
+    const serveurs = {};
+    let dossier;
+
+    before(async () => {
+        ({ default: lighthouse } = await import('lighthouse'));
+        const chromeLauncher = await import('chrome-launcher');
+        chrome = await chromeLauncher.launch({
+            chromePath: trouverChromium(),
+            chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run'],
+        });
+        // The single file, served alone as a static host would serve it.
+        dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'suppression-lighthouse-'));
+        fs.copyFileSync(fichierUnique, path.join(dossier, 'index.html'));
+        serveurs.site = await servir(site);
+        serveurs['single file'] = await servir(dossier);
+    });
+
+    after(async () => {
+        await chrome?.kill();
+        for (const serveur of Object.values(serveurs)) {
+            await serveur.fermer();
+        }
+        if (dossier !== undefined) {
+            fs.rmSync(dossier, { recursive: true, force: true });
+        }
+    });
+
+    for (const quoi of ['site', 'single file']) {
+        for (const forme of ['desktop', 'mobile']) {
+            test(`${quoi}, ${forme}: 100 for accessibility, best practices and SEO, 95 for performance`, async (t) => {
+                const config = forme === 'desktop' ? (await import('lighthouse/core/config/desktop-config.js')).default : undefined;
+                const { lhr } = await lighthouse(serveurs[quoi].adresse, {
+                    port: chrome.port,
+                    output: 'json',
+                    logLevel: 'error',
+                    onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
+                }, config);
+                const notes = Object.fromEntries(Object.entries(lhr.categories).map(([k, v]) => [k, Math.round(v.score * 100)]));
+                t.diagnostic(`${quoi}, ${forme}: ${JSON.stringify(notes)}`);
+                const echouees = (categorie) => lhr.categories[categorie].auditRefs
+                    .map(({ id }) => lhr.audits[id])
+                    .filter((a) => a.scoreDisplayMode === 'binary' || a.scoreDisplayMode === 'numeric' || a.scoreDisplayMode === 'metricSavings')
+                    .filter((a) => a.score !== null && a.score < 1)
+                    .map((a) => a.id);
+                assert.equal(notes.accessibility, 100, `accessibility: ${echouees('accessibility')}`);
+                assert.equal(notes['best-practices'], 100, `best practices: ${echouees('best-practices')}`);
+                assert.ok(notes.performance >= 95, `performance ${notes.performance}: ${echouees('performance')}`);
+                const seo = echouees('seo');
+                if (quoi === 'single file' && seo.join() === 'robots-txt') {
+                    t.diagnostic('single file: robots-txt fails, as its own policy (default-src \'none\') blocks the fetch of robots.txt; every other SEO audit passes');
+                } else {
+                    assert.equal(notes.seo, 100, `SEO: ${seo}`);
+                }
+            });
+        }
+    }
+});
