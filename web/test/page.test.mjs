@@ -9,6 +9,7 @@
 // CAPTURES the folder for the screenshots (build-web/captures); CHROMIUM the browser, else
 // the chromium on PATH.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -246,6 +247,8 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
         await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
         assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
+        // The transcript shows what was written at the next frame, maybe after the status.
+        await attendreTexte(page, 'Quel element vous voulez supprimer : 7 \n Suppression reussie de la valeur 7');
         assert.ok((await transcript(page)).includes('Quel element vous voulez supprimer : 7 \n Suppression reussie de la valeur 7'));
         await page.getByRole('button', { name: 'Relancer' }).click();
         await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
@@ -419,10 +422,10 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
     // After each answer: the text alternative, what is highlighted (the links rewritten and
     // tete's arrow when it moved), the element that left, and the caption.
     const reponses = [
-        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /n’est pas dans la liste/ },
-        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: '7', legende: /intérieur/ },
-        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: '8', legende: /dernier/ },
-        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 0, tete: true, libere: '3', legende: /seul/ },
+        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste : elle ne change pas\.$/ },
+        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste : c’était un élément intérieur : /u },
+        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste : c’était le dernier élément : /u },
+        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste : c’était le seul élément : tete devient null\.$/ },
     ];
     const reecrits = (dessin) => dessin.locator('[data-reecrit]:not([data-de="tete"])').count();
     const teteReecrite = (dessin) => dessin.locator('[data-reecrit][data-de="tete"]').count();
@@ -430,10 +433,11 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         for (const [largeur, hauteur, nom] of [[1280, 800, 'bureau'], [390, 844, 'telephone']]) {
             const page = await ouvrir({ viewport: { width: largeur, height: hauteur } });
             const dessin = page.locator('#dessin');
+            assert.equal(await attendre(() => page.locator('#legende').textContent(), (t) => t !== ''), 'La liste que le programme vient de construire.');
             for (const r of reponses) {
                 await repondre(page, r.valeur);
                 assert.equal(await attendre(() => alternative(page), (t) => t === r.liste), r.liste, nom);
-                await attendre(() => page.locator('#legende').textContent(), (t) => r.legende.test(t));
+                assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => r.legende.test(t)), r.legende, `the caption after ${r.valeur}, ${nom}`);
                 assert.equal(await dessin.locator('title').count(), 0, 'its name is given once');
                 assert.equal(await reecrits(dessin), r.liens, `${r.valeur}, ${nom}`);
                 assert.equal(await teteReecrite(dessin), r.tete ? 1 : 0);
@@ -449,7 +453,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         // The first element, in a run of its own: tete moves, and the new first's precedent.
         const page = await ouvrir();
         await repondre(page, '3');
-        await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t));
+        assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t)), /^3 est retiré de la liste : c’était le premier élément/);
         assert.equal(await reecrits(page.locator('#dessin')), 1);
         assert.equal(await teteReecrite(page.locator('#dessin')), 1);
         await page.fermer();
@@ -662,6 +666,42 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.ok(Math.max(0, ...longues) < 200, `tasks of ${longues.map((d) => d.toFixed(0)).join(', ')} ms`);
         const reponses = ((await transcript(page)).match(/n'existe/g) ?? []).length;
         assert.ok(reponses < 10_000, `all ${reponses} answers were handled before Ctrl-C took effect`);
+        await page.fermer();
+    });
+
+    test('a long dialogue keeps every byte, its transcript in closed blocks of whole lines', async () => {
+        const page = await ouvrir();
+        await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+        // The reads served at once, within a task, against those that wait for a task of their
+        // own: counted by the timers that the page sets while it answers.
+        await page.evaluate(() => {
+            window.minuteries = 0;
+            const avant = window.setTimeout;
+            window.setTimeout = (...args) => {
+                window.minuteries += 1;
+                return avant(...args);
+            };
+        });
+        const n = 400;
+        await page.evaluate((texte) => navigator.clipboard.writeText(texte), '5\n'.repeat(n));
+        await page.keyboard.press('Control+V');
+        const texte = await attendre(() => transcript(page), (t) => t.split('Quel element').length === n + 2 && t.endsWith('supprimer : '), 20_000);
+        // As on a terminal: the pasted lines shown where they were pasted, after the first
+        // prompt, then what the program printed for them, byte for byte the web build's own
+        // output under node for the same input.
+        const sortie = spawnSync(process.execPath, [path.join(racine, 'web/cli.mjs'), site], { input: '5\n'.repeat(n) + '\u0004', encoding: 'latin1' }).stdout;
+        const invite1 = sortie.indexOf('supprimer : ') + 'supprimer : '.length;
+        const fin = sortie.lastIndexOf('supprimer : ') + 'supprimer : '.length;
+        assert.equal(texte, sortie.slice(0, invite1) + '5\n'.repeat(n) + sortie.slice(invite1, fin));
+        const blocs = await page.evaluate(() => [...document.querySelectorAll('#journal .bloc')].map((b) => b.textContent));
+        assert.ok(blocs.length >= 4, `${blocs.length} blocks for ${texte.length} bytes`);
+        for (const bloc of blocs.slice(0, -1)) {
+            // Closed at the first frame that takes it past 8 KiB, at its last line break.
+            assert.ok(bloc.endsWith('\n') && bloc.length >= 8192, `a closed block of ${bloc.length} bytes`);
+        }
+        assert.equal(await page.locator('#journal .bloc').last().locator('#reponse').count(), 1, 'the field is in the last block');
+        const minuteries = await page.evaluate(() => window.minuteries);
+        assert.ok(minuteries < n / 4, `${minuteries} timers for ${n} answers: the reads were not served in slices`);
         await page.fermer();
     });
 
