@@ -286,18 +286,94 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await page.fermer();
     });
 
+    test('pasted text: without a line break it stays in the field, lone CRs end lines, and a line longer than a read is read whole', async () => {
+        const page = await ouvrir();
+        await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+        const coller = async (texte) => {
+            await page.evaluate((t) => navigator.clipboard.writeText(t), texte);
+            await page.keyboard.press('Control+V');
+        };
+        await coller('75');
+        assert.equal(await page.locator('#reponse').inputValue(), '75', 'text with no line break is kept in the field');
+        assert.equal(prompts(await lignes(page)), 1, 'and nothing is handed over');
+        await page.keyboard.press('Control+U');
+        // Line breaks as old Macs wrote them.
+        await coller('7\r5\r');
+        const texte = await attendreTexte(page, "l'element 5   n'existe pas dans la liste");
+        assert.ok(texte.includes('supprimer : 7\n5\n \n Suppression reussie de la valeur 7'), texte.slice(-400));
+        assert.ok(!texte.includes('\r'), 'no CR reaches the transcript');
+        assert.equal(await page.locator('#reponse').inputValue(), '');
+        // The status says again that the program waits, once it has answered.
+        assert.equal(await attendre(() => etat(page), (t) => t === 'Le programme attend votre réponse.'), 'Le programme attend votre réponse.');
+        // 20,000 blanks and a value: one line far longer than what the program reads at once.
+        await coller(`${' '.repeat(20_000)}3\n`);
+        await attendreTexte(page, 'Suppression reussie de la valeur 3');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 8')), 'tete pointe sur 8 ; après 8, null');
+        await page.fermer();
+    });
+
+    test('a selection made in the transcript by the mouse stays, and the field does not take the focus', async () => {
+        const page = await ouvrir();
+        const boite = await page.evaluate(() => {
+            const range = document.createRange();
+            range.selectNodeContents(document.getElementById('journal').querySelector('.bloc').firstChild);
+            const r = range.getClientRects()[0];
+            return { x: r.left, y: r.top + r.height / 2, largeur: r.width };
+        });
+        await page.locator('#relancer').focus();
+        await page.mouse.move(boite.x + 2, boite.y);
+        await page.mouse.down();
+        await page.mouse.move(boite.x + boite.largeur / 2, boite.y, { steps: 5 });
+        await page.mouse.up();
+        assert.ok((await page.evaluate(() => String(document.getSelection()))).startsWith('Vouz allez'));
+        assert.notEqual(await page.evaluate(() => document.activeElement.id), 'reponse');
+        // A plain click, with nothing selected, gives the field the focus.
+        await page.mouse.click(boite.x + 2, boite.y + 40);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'reponse');
+        await page.fermer();
+    });
+
     // Each way a phone's keyboard, an input method or dictation puts text in the field, and
     // the program must be handed what the field showed.
     const champ = 'document.getElementById("reponse")';
     const dansUneTache = (code) => `(() => { const c = ${champ}; ${code} })()`;
+    // What the transcript shows of an answer that reached the program as the line `v`, and
+    // only it: the line, then the program's own text.
+    const reussie = (v) => `supprimer : ${v}\n \n Suppression reussie de la valeur ${v}`;
     const saisies = [
+        {
+            nom: 'plain d, u and c, which are text, not Ctrl-D, Ctrl-U and Ctrl-C',
+            faire: async (page) => {
+                await page.keyboard.type('duc');
+                if ((await page.evaluate(`${champ}.value`)) !== 'duc') {
+                    throw new Error(`the field holds "${await page.evaluate(`${champ}.value`)}" after d, u, c`);
+                }
+                for (let i = 0; i < 3; i++) {
+                    await page.keyboard.press('Backspace');
+                }
+                await page.keyboard.type('7');
+                await page.keyboard.press('Enter');
+            },
+            attendu: reussie('7'),
+        },
+        {
+            nom: 'a line break from the keyboard with the caret in the middle of the text',
+            faire: async (page, cdp) => {
+                await cdp.send('Input.insertText', { text: '75' });
+                await page.evaluate(dansUneTache(`
+                    c.setSelectionRange(1, 1);
+                    const e = new InputEvent('beforeinput', { inputType: 'insertLineBreak', bubbles: true, cancelable: true });
+                    if (c.dispatchEvent(e)) { c.setRangeText('\\n', 1, 1, 'end'); c.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak', bubbles: true })); }`));
+            },
+            attendu: "supprimer : 75\n \n  l'element 75   n'existe pas dans la liste",
+        },
         {
             nom: 'text inserted with no key event, then Enter',
             faire: async (page, cdp) => {
                 await cdp.send('Input.insertText', { text: '7' });
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 7',
+            attendu: reussie('7'),
         },
         {
             nom: 'keyCode 229 with its edit in one task, as Android does, for the text and for Enter',
@@ -311,7 +387,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                     const e = new InputEvent('beforeinput', { inputType: 'insertLineBreak', bubbles: true, cancelable: true });
                     if (c.dispatchEvent(e)) { c.value += '\\n'; c.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak', bubbles: true })); }`));
             },
-            attendu: 'Suppression reussie de la valeur 7',
+            attendu: reussie('7'),
         },
         {
             nom: 'Enter as a line break with no key event',
@@ -319,7 +395,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 await cdp.send('Input.insertText', { text: '8' });
                 await cdp.send('Input.insertText', { text: '\n' });
             },
-            attendu: 'Suppression reussie de la valeur 8',
+            attendu: reussie('8'),
         },
         {
             nom: 'a deletion with a key event',
@@ -328,7 +404,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 await page.keyboard.press('Backspace');
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 7',
+            attendu: reussie('7'),
         },
         {
             nom: 'a deletion with no key event',
@@ -339,7 +415,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                     c.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward', bubbles: true }));`));
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 7',
+            attendu: reussie('7'),
         },
         {
             nom: 'a suggestion that replaces 57 with 7',
@@ -349,7 +425,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 await cdp.send('Input.insertText', { text: '7' });
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 7',
+            attendu: reussie('7'),
         },
         {
             nom: 'a composition committed',
@@ -358,7 +434,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 await cdp.send('Input.insertText', { text: '3' });
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 3',
+            attendu: reussie('3'),
         },
         {
             nom: 'a composition still open at Enter, which confirms it',
@@ -372,7 +448,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 }
                 await page.keyboard.press('Enter');
             },
-            attendu: 'Suppression reussie de la valeur 8',
+            attendu: reussie('8'),
         },
         {
             nom: 'autocorrect turning fni into fin, which ends the dialogue',
@@ -398,6 +474,11 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             await saisie.faire(page, cdp);
             const texte = await attendreTexte(page, saisie.attendu);
             assert.ok(texte.includes(saisie.attendu), texte.slice(-300));
+            // One line only was handed over: once what was typed is on screen and the program
+            // has answered all of it, one prompt more than at the start (none at the end).
+            await page.evaluate(() => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini))));
+            const fin = await attendre(() => transcript(page), (t) => t.endsWith('supprimer : ') || t.endsWith('bye-bye'));
+            assert.equal(fin.split('Quel element').length - 1, saisie.attendu.includes('bye-bye') ? 1 : 2, fin.slice(-300));
             await page.fermer();
         });
     }
