@@ -239,6 +239,15 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.evaluer(OBSERVER_DECALAGES);
                 assert.deepEqual(premier, await attendre(() => natif.ecran(), invite), 'the first prompt');
                 await onglet.cliquer('#journal');
+                // Ctrl-C with text selected in the field copies it: the program goes on, and the
+                // text stays.
+                await onglet.taper('75');
+                await onglet.evaluer("(document.getElementById('reponse').select(), 0)");
+                await onglet.touche('Control+c');
+                await new Promise((r) => setTimeout(r, 300));
+                assert.deepEqual(await onglet.evaluer(`[${ETAT}, document.getElementById('reponse').value, ${LIGNES}.endsWith('^C')]`),
+                    ['Le programme attend votre réponse.', '75', false], 'Ctrl-C on a selection');
+                await onglet.touche('Control+u');
                 for (const [touches, liste] of ETAPES) {
                     const avant = natif.ecran().join('\n');
                     for (const touche of touches) {
