@@ -100,3 +100,57 @@ describe('the steps read from the compiled program\'s memory', { skip: manque },
         assert.ok(reponses >= 30, `only ${reponses} answers were compared`);
     });
 });
+
+// The reader's own checks: handed a real trace made to break one of its facts, it must refuse
+// it, naming the fact, rather than read wrong steps from it.
+describe('the reader of the twin\'s memory', { skip: manque }, () => {
+    test('refuses a trace that breaks any of the facts it relies on, naming the fact', async () => {
+        const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
+        const jumeau = fs.readFileSync(path.join(trace, 'suppression.wasm'));
+        const t = creerTrace();
+        await executerSur(site, '7 3\n', { wasm: jumeau, importations: t.importations });
+        const vrai = t.evenements;
+        assert.equal(lirePas(vrai, sites).removals.length, 2, 'the real trace is read');
+
+        const nomDe = (e) => sites[e.site] ?? '';
+        const estAfficher = (e) => nomDe(e).startsWith('afficher(');
+        const premierAfficher = vrai.findIndex(estAfficher);
+        // The blocks, as main first stores them: the address of each value 3, 7 and 8.
+        const debut = vrai.slice(0, premierAfficher).filter((e) => e.genre === 'S');
+        const blocDe = (v) => debut.find((e) => e.valeur === v && debut.some((f) => f.adresse === e.adresse + 4))?.adresse;
+        const [b3, b7, b8] = [3, 7, 8].map(blocDe);
+        assert.ok(b3 !== undefined && b7 !== undefined && b8 !== undefined, 'the blocks are found in the real trace');
+        const slot = debut.find((e) => e.valeur === b3 && ![b3, b7, b8].some((b) => e.adresse >= b && e.adresse < b + 12)).adresse;
+        // Swaps two blocks' places in the whole trace, their addresses and the pointers to them.
+        const echanger = (a, b) => {
+            const ailleurs = (x) => (x >= a && x < a + 12 ? x - a + b : x >= b && x < b + 12 ? x - b + a : x);
+            const pointeur = (x) => (x === a ? b : x === b ? a : x);
+            return vrai.map((e) => ({ ...e, adresse: ailleurs(e.adresse), valeur: pointeur(e.valeur) }));
+        };
+        const renomme = (filtre, nouveau) => Object.fromEntries(Object.entries(sites).map(([k, v]) => [k, filtre(v) ? nouveau : v]));
+
+        const cas = [
+            ['fact 5, no LTO', vrai, renomme((n) => n.startsWith('afficher('), 'main')],
+            ["fact 4, the allocator's names", vrai, renomme((n) => n === 'dlfree' || n === 'free', 'dlfree_inline')],
+            ['fact 5, no LTO', vrai.filter((e) => !estAfficher(e)), sites],
+            // The fields at other offsets: precedent at 8, suivant at 4.
+            ["facts 1 and 2, the field offsets and main's first stores",
+                vrai.map((e, i) => (i < premierAfficher && e.genre === 'S' && [b3, b7, b8].some((b) => e.adresse === b + 4 || e.adresse === b + 8)
+                    ? { ...e, adresse: [b3, b7, b8].some((b) => e.adresse === b + 4) ? e.adresse + 4 : e.adresse - 4 } : e)), sites],
+            // tete kept in a register: no slot stored with the block of 3.
+            ['fact 3, tete in memory', vrai.filter((e) => e.adresse !== slot), sites],
+            // afficher reads a block before tete's slot.
+            ['fact 3, tete in memory', (() => {
+                const copie = [...vrai];
+                copie.splice(premierAfficher, 0, { ...vrai[premierAfficher], genre: 'L', adresse: b7, octets: 4, valeur: 7 });
+                return copie;
+            })(), sites],
+            // The allocator gives 3 a block above 7's.
+            ['fact 6, the ranks of allocation', echanger(b3, b8), sites],
+        ];
+        for (const [fait, evenements, noms] of cas) {
+            assert.throws(() => lirePas(evenements, noms), (erreur) => erreur.message.includes(`relies on ${fait},`), fait);
+        }
+    });
+});
+
