@@ -3,7 +3,7 @@
 // mode, and leaves the editing of the line to the field, so that every way text reaches it
 // (keys, a soft keyboard, dictation, an input method, paste) counts, and exactly once.
 //
-//   const console_ = creerConsole({ journal, champ, interrompre, auRepos, attend });
+//   const console_ = creerConsole({ journal, champ, interrompre, auRepos, attend, enVue });
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
@@ -17,6 +17,8 @@
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
 // over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come.
+// enVue, the field by default, is kept in view after each output while the field has the
+// focus: an element under the field, such as a status line, brings the field with it.
 
 // A block of the transcript is closed once it holds this much text, at its last line break,
 // and the field moves on to a new block: a long dialogue is then not laid out again whole at
@@ -42,7 +44,7 @@ const viderBloc = (bloc) => {
     }
 };
 
-export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, attend = () => {} }) {
+export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, attend = () => {}, enVue = champ }) {
     const encodeur = new TextEncoder();
     let decodeur = new TextDecoder();
     let remis = []; // handed over and not read yet, as byte arrays; [] once all is read
@@ -83,7 +85,7 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
         journal.scrollTop = journal.scrollHeight;
         // The page too shows the field, where the view is too low for all of it.
         if (document.activeElement === champ) {
-            champ.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+            enVue.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
     };
     const afficher = (texte) => {

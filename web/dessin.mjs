@@ -46,6 +46,8 @@ const LIGNE = {
     entree: { precedent: 88, suivant: 12 },
     voies: { suivant: 20, precedent: 36 },
     dessous: 50,
+    // How much further the block set apart stands.
+    apart: 60,
 };
 const COMPACT = {
     largeur: 76,
@@ -60,6 +62,7 @@ const COMPACT = {
     entree: { precedent: 40, suivant: 6 },
     voies: { suivant: 10, precedent: 20 },
     dessous: 30,
+    apart: 24,
 };
 // A column: each block three bands, precedent above, val, suivant below, their names on the
 // left; precedent leaves from the right of its band, upwards, suivant downwards.
@@ -110,7 +113,7 @@ function pointe(id, classe) {
 
 // The places: x and y of each block's corner, in a row or a column, the one apart last.
 function planLigne(n, apart, g) {
-    const x = (i) => g.x0 + i * (g.largeur + g.ecart) + (apart && i === n - 1 ? 60 : 0);
+    const x = (i) => g.x0 + i * (g.largeur + g.ecart) + (apart && i === n - 1 ? g.apart : 0);
     const fin = n === 0 ? g.x0 : x(n - 1) + g.largeur;
     return { x, y: () => g.y0, largeur: fin + 110, hauteur: g.y0 + g.hauteur + g.dessous };
 }

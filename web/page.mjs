@@ -25,8 +25,9 @@ const boutons = {
 // On a touch screen the field is not focused without a gesture, which would open the
 // keyboard at once; the first tap on the console does it.
 const tactile = matchMedia('(pointer: coarse)').matches;
-// Where the view is low, a phone's with its keyboard open, the drawing takes its compact form.
-const bas = matchMedia('(max-height: 560px) and (max-width: 700px)');
+// On a phone, and where the view is low (a phone's with its keyboard open), the drawing takes
+// its compact form at the bottom of the view, under the field and the status line.
+const bas = matchMedia('(max-width: 480px), (max-height: 560px) and (max-width: 700px)');
 
 let interrompre = () => {};
 let termine = false;
@@ -34,6 +35,7 @@ let fermeture = false; // the closing text is on screen
 const console_ = creerConsole({
     journal,
     champ,
+    enVue: etat,
     interrompre: () => interrompre(),
     auRepos: () => {
         if (termine) {
@@ -67,6 +69,10 @@ function dire(texte, passager = false) {
     if (texte !== dit) {
         dit = texte;
         etat.textContent = texte;
+        // A status that grows (the end's) stays in view with the field.
+        if (document.activeElement === champ) {
+            etat.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        }
     }
 }
 

@@ -197,8 +197,11 @@ async function webkit() {
                     const cles = nom.split('+').map((c) => CLES_WEBDRIVER[c] ?? c.toLowerCase());
                     return actions([...cles.map((c) => ({ type: 'keyDown', value: c })), ...cles.reverse().map((c) => ({ type: 'keyUp', value: c }))]);
                 },
+                // As a user does, the element brought to the middle of the view first, clear of
+                // the band that a phone's view keeps at its bottom.
                 async cliquer(selecteur) {
                     const element = await appel('POST', `${s}/element`, { using: 'css selector', value: selecteur });
+                    await appel('POST', `${s}/execute/sync`, { script: 'arguments[0].scrollIntoView({ block: "center" });', args: [element] });
                     await appel('POST', `${s}/element/${Object.values(element)[0]}/click`, {});
                 },
                 async capture(chemin) {

@@ -159,6 +159,76 @@ async function jouerLesPas(moteur, nom, largeur) {
 }
 let adresseDuSite;
 
+// The boxes that a phone's view must show, in the view's own coordinates: the field, the last
+// row of its prompt, the status line, the drawing and the band at the bottom that holds it.
+const BOITES = `(() => {
+    const b = (e) => { const r = e.getBoundingClientRect(); return { haut: r.top, bas: r.bottom }; };
+    const champ = document.getElementById('reponse');
+    const texte = champ.previousSibling;
+    const range = document.createRange();
+    range.setStart(texte, Math.max(0, texte.length - 12));
+    range.setEnd(texte, texte.length);
+    const rangees = range.getClientRects();
+    return {
+        vue: innerHeight,
+        champ: b(champ),
+        invite: b({ getBoundingClientRect: () => rangees[rangees.length - 1] }),
+        etat: b(document.getElementById('etat')),
+        dessin: b(document.getElementById('dessin')),
+        bande: b(document.querySelector('.liste')),
+        fin: b(document.getElementById('fin')),
+        relancer: b(document.getElementById('relancer')),
+    };
+})()`;
+
+// On a phone, its keyboard open (390×470) or not (390×844): after each answer and at the end,
+// the field with its prompt, the status line and the drawing are in view at once, none under
+// the band of the drawing; the buttons come into view by a scroll that leaves the field in
+// view; the drawing keeps one height.
+async function auTelephone(moteur, nom, largeur, hauteur) {
+    const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur });
+    const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
+    await attendre(lignes, invite);
+    await onglet.cliquer('#journal');
+    const hauteurs = new Set();
+    for (const [valeur, pret] of [['7', (e) => /attend votre/.test(e)], ['3', (e) => /attend votre/.test(e)], ['8', (e) => /dernière réponse/.test(e)], ['x', (e) => /terminé/.test(e)]]) {
+        const avant = (await onglet.evaluer(LIGNES)).length;
+        await onglet.taper(valeur);
+        await onglet.touche('Enter');
+        await attendre(async () => [(await onglet.evaluer(LIGNES)).length, await onglet.evaluer(ETAT)], ([n, e]) => n > avant + 2 && pret(e));
+        const qui = `${nom} ${largeur}×${hauteur}, after ${valeur}`;
+        // The view has settled once two reads a frame apart agree.
+        let b = await onglet.evaluer(BOITES);
+        for (let essai = 0; essai < 20; essai++) {
+            await new Promise((r) => setTimeout(r, 50));
+            const encore = await onglet.evaluer(BOITES);
+            if (JSON.stringify(encore) === JSON.stringify(b)) {
+                break;
+            }
+            b = encore;
+        }
+        const enVue = (quoi) => b[quoi].haut >= -0.5 && b[quoi].bas <= Math.min(b.vue, b.bande.haut) + 0.5;
+        for (const quoi of ['champ', 'invite', 'etat']) {
+            assert.ok(enVue(quoi), `${qui}: the ${quoi} at ${JSON.stringify(b[quoi])}, the drawing's band from ${b.bande.haut}, the view ${b.vue} px high`);
+        }
+        assert.ok(b.dessin.haut >= -0.5 && b.dessin.bas <= b.vue + 0.5, `${qui}: the drawing at ${JSON.stringify(b.dessin)}`);
+        hauteurs.add(Math.round(b.dessin.bas - b.dessin.haut));
+        // The buttons, by a scroll that leaves the field in view.
+        const defilement = Math.max(0, b.relancer.bas - Math.min(b.vue, b.bande.haut) + 4);
+        await onglet.evaluer(`(scrollBy(0, ${defilement}), 0)`);
+        const apres = await attendre(() => onglet.evaluer(BOITES), (x) => x.relancer.bas <= Math.min(x.vue, x.bande.haut) + 0.5, 2000);
+        assert.ok(apres.relancer.bas <= Math.min(apres.vue, apres.bande.haut) + 0.5 && apres.fin.haut >= 0, `${qui}: the buttons at ${JSON.stringify(apres.fin)}, ${JSON.stringify(apres.relancer)}`);
+        assert.ok(apres.champ.haut >= 0, `${qui}: the field at ${JSON.stringify(apres.champ)} once the buttons are in view`);
+        await onglet.evaluer(`(scrollBy(0, ${-defilement}), 0)`);
+        if (valeur === '3') {
+            await onglet.capture(path.join(captures, `telephone-${nom}-${largeur}x${hauteur}.png`));
+        }
+    }
+    assert.equal(hauteurs.size, 1, `${nom} ${largeur}×${hauteur}: the drawing's heights ${[...hauteurs]}`);
+    assert.deepEqual(await onglet.erreurs(), []);
+    await onglet.fermer();
+}
+
 // The box of the code's marked line, within the code box, in the screenshot's pixels, and
 // the colour that marks it.
 const LIGNE_MARQUEE = `(() => {
@@ -272,6 +342,9 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.fermer();
                 for (const largeur of [1280, 390]) {
                     await jouerLesPas(moteur, nom, largeur);
+                }
+                for (const hauteur of [470, 844]) {
+                    await auTelephone(moteur, nom, 390, hauteur);
                 }
                 for (const [largeur, hauteur] of [[390, 844], [820, 1000]]) {
                     const petit = await moteur.ouvrir(serveur.adresse, { largeur, hauteur });
