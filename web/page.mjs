@@ -216,6 +216,12 @@ async function lancer() {
     const decodeur = new TextDecoder();
     console_.demarrer();
     boutonsDuProgramme(true);
+    // A new run is seen from its start: the transcript's top, where its banner comes, in view,
+    // wherever the page had been scrolled to (to reach Relancer, say).
+    if (numero > 1) {
+        journal.scrollTop = 0;
+        journal.scrollIntoView({ block: 'nearest' });
+    }
     dire('Le programme démarre.', true);
     const interruption = new Promise((resoudre) => {
         interrompre = () => resoudre('interrompu');

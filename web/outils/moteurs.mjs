@@ -77,7 +77,12 @@ async function ongletDe(page, url, touche) {
         evaluer: (expression) => page.evaluate(expression),
         taper: (texte) => page.keyboard.type(texte),
         touche,
-        cliquer: (selecteur) => page.click(selecteur),
+        // As a user does, the element brought to the middle of the view first, clear of the band
+        // that a phone's view keeps at its bottom, which a click at its place would hit.
+        cliquer: async (selecteur) => {
+            await page.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'center' }), selecteur);
+            await page.click(selecteur);
+        },
         capture: (chemin) => page.screenshot({ path: chemin }),
         erreurs: async () => [...erreurs, ...(await page.evaluate('window.__erreurs'))],
         fermer: () => page.close(),

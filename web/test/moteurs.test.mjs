@@ -181,6 +181,28 @@ const BOITES = `(() => {
     };
 })()`;
 
+// Where the banner and the first list line are, and the bottom of what is in view.
+const DEBUT_DU_JOURNAL = `(() => {
+    // The box of the first occurrence of a text in the transcript's text nodes.
+    const boite = (cherche) => {
+        const marcheur = document.createTreeWalker(document.getElementById('journal'), NodeFilter.SHOW_TEXT);
+        for (let n = marcheur.nextNode(); n; n = marcheur.nextNode()) {
+            const i = n.textContent.indexOf(cherche);
+            if (i >= 0) {
+                const r = document.createRange();
+                r.setStart(n, i);
+                r.setEnd(n, i + cherche.length);
+                const b = r.getBoundingClientRect();
+                return { haut: b.top, bas: b.bottom };
+            }
+        }
+        return { haut: -1, bas: Infinity };
+    };
+    const bande = document.querySelector('.liste');
+    const collee = getComputedStyle(bande).position === 'sticky';
+    return { banniere: boite('Vouz'), liste: boite("L'etat de la liste est :  3  7  8"), limite: Math.min(innerHeight, collee ? bande.getBoundingClientRect().top : innerHeight) };
+})()`;
+
 // On a phone, its keyboard open (390×470) or not (390×844): after each answer and at the end,
 // the field with its prompt, the status line and the drawing are in view at once, none under
 // the band of the drawing; the buttons come into view by a scroll that leaves the field in
@@ -225,6 +247,12 @@ async function auTelephone(moteur, nom, largeur, hauteur) {
         }
     }
     assert.equal(hauteurs.size, 1, `${nom} ${largeur}×${hauteur}: the drawing's heights ${[...hauteurs]}`);
+    // Relancer, reached by a scroll: the new run's banner and its list 3 7 8 in view, above the
+    // band of the drawing.
+    await onglet.cliquer('#relancer');
+    await attendre(lignes, (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1);
+    const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite, 2000);
+    assert.ok(debut.banniere.haut >= 0 && debut.liste.bas <= debut.limite, `${nom} ${largeur}×${hauteur}, after Relancer: the banner at ${JSON.stringify(debut.banniere)}, the list at ${JSON.stringify(debut.liste)}, the view to ${debut.limite}`);
     assert.deepEqual(await onglet.erreurs(), []);
     await onglet.fermer();
 }
@@ -338,6 +366,8 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.cliquer('#relancer');
                 const relance = await attendre(lignes, (l) => invite(l) && l.length === premier.length);
                 assert.deepEqual(relance, premier, 'Relancer starts again from the start');
+                const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite, 2000);
+                assert.ok(debut.banniere.haut >= 0 && debut.liste.bas <= debut.limite, `${nom} 1280×800, after Relancer: the banner at ${JSON.stringify(debut.banniere)}, the list at ${JSON.stringify(debut.liste)}`);
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();
                 for (const largeur of [1280, 390]) {
