@@ -114,6 +114,10 @@ async function jouerLesPas(moteur, nom, largeur) {
                 // which is taken again until the page has not moved in between.
                 let marque;
                 for (let essai = 0; essai < 5; essai++) {
+                    // What the screenshot shows is a frame painted after the scroll: two frames
+                    // are let go by first, which a loaded machine can delay.
+                    await onglet.evaluer('(window.__peint = false, requestAnimationFrame(() => requestAnimationFrame(() => { window.__peint = true; })), 0)');
+                    await attendre(() => onglet.evaluer('window.__peint'), (v) => v === true, 5000);
                     const avant = JSON.stringify(await onglet.evaluer(LIGNE_MARQUEE));
                     await onglet.capture(chemin);
                     marque = await onglet.evaluer(LIGNE_MARQUEE);
@@ -235,10 +239,18 @@ async function auTelephone(moteur, nom, largeur, hauteur) {
         }
         assert.ok(b.dessin.haut >= -0.5 && b.dessin.bas <= b.vue + 0.5, `${qui}: the drawing at ${JSON.stringify(b.dessin)}`);
         hauteurs.add(Math.round(b.dessin.bas - b.dessin.haut));
-        // The buttons, by a scroll that leaves the field in view.
-        const defilement = Math.max(0, b.relancer.bas - Math.min(b.vue, b.bande.haut) + 4);
-        await onglet.evaluer(`(scrollBy(0, ${defilement}), 0)`);
-        const apres = await attendre(() => onglet.evaluer(BOITES), (x) => x.relancer.bas <= Math.min(x.vue, x.bande.haut) + 0.5, 2000);
+        // The buttons, by a scroll that leaves the field in view: scrolled as a user does, by
+        // what still hides them, until they show.
+        let defilement = 0;
+        const apres = await attendre(async () => {
+            const x = await onglet.evaluer(BOITES);
+            const reste = Math.max(0, x.relancer.bas - Math.min(x.vue, x.bande.haut) + 4);
+            if (reste > 0.5) {
+                defilement += reste;
+                await onglet.evaluer(`(scrollBy(0, ${reste}), 0)`);
+            }
+            return x;
+        }, (x) => x.relancer.bas <= Math.min(x.vue, x.bande.haut) + 0.5, 3000);
         assert.ok(apres.relancer.bas <= Math.min(apres.vue, apres.bande.haut) + 0.5 && apres.fin.haut >= 0, `${qui}: the buttons at ${JSON.stringify(apres.fin)}, ${JSON.stringify(apres.relancer)}`);
         assert.ok(apres.champ.haut >= 0, `${qui}: the field at ${JSON.stringify(apres.champ)} once the buttons are in view`);
         await onglet.evaluer(`(scrollBy(0, ${-defilement}), 0)`);
