@@ -111,21 +111,33 @@ static int suivi(int fd, int ecriture)
     return ecriture ? fd == 1 : fd == 0;
 }
 
-ssize_t write(int fd, const void* octets, size_t taille)
+/* A call of fd's stream made to fail: recorded, errno set to the cause, and -1. */
+static ssize_t refuser(const char* appel, int fd, const void* octets, size_t taille)
 {
-    if (echoue(fd, 1)) {
-        noter("write", fd, octets, taille, -1, 1);
-        errno = cause();
-        return -1;
-    }
-    ssize_t (*appel)(int, const void*, size_t) = vrai("write");
-    const ssize_t r = appel(fd, octets, taille);
-    if (suivi(fd, 1)) {
+    noter(appel, fd, octets, taille, -1, 1);
+    errno = cause();
+    return -1;
+}
+
+/* A call that went through: recorded when fd is followed, its result and errno handed back. */
+static ssize_t
+rendre(const char* appel, int fd, int ecriture, const void* octets, size_t taille, ssize_t r)
+{
+    if (suivi(fd, ecriture)) {
         const int e = errno;
-        noter("write", fd, octets, taille, r, 0);
+        noter(appel, fd, octets, taille, r, 0);
         errno = e;
     }
     return r;
+}
+
+ssize_t write(int fd, const void* octets, size_t taille)
+{
+    if (echoue(fd, 1)) {
+        return refuser("write", fd, octets, taille);
+    }
+    ssize_t (*appel)(int, const void*, size_t) = vrai("write");
+    return rendre("write", fd, 1, octets, taille, appel(fd, octets, taille));
 }
 
 static size_t total(const struct iovec* morceaux, int nombreMorceaux)
@@ -140,50 +152,28 @@ static size_t total(const struct iovec* morceaux, int nombreMorceaux)
 ssize_t writev(int fd, const struct iovec* morceaux, int nombreMorceaux)
 {
     if (echoue(fd, 1)) {
-        noter("write", fd, NULL, total(morceaux, nombreMorceaux), -1, 1);
-        errno = cause();
-        return -1;
+        return refuser("write", fd, NULL, total(morceaux, nombreMorceaux));
     }
     appel_v appel = (appel_v)vrai("writev");
     const ssize_t r = appel(fd, morceaux, nombreMorceaux);
-    if (suivi(fd, 1)) {
-        const int e = errno;
-        noter("write", fd, NULL, total(morceaux, nombreMorceaux), r, 0);
-        errno = e;
-    }
-    return r;
+    return rendre("write", fd, 1, NULL, total(morceaux, nombreMorceaux), r);
 }
 
 ssize_t read(int fd, void* octets, size_t taille)
 {
     if (echoue(fd, 0)) {
-        noter("read", fd, NULL, taille, -1, 1);
-        errno = cause();
-        return -1;
+        return refuser("read", fd, NULL, taille);
     }
     appel_rw appel = (appel_rw)vrai("read");
-    const ssize_t r = appel(fd, octets, taille);
-    if (suivi(fd, 0)) {
-        const int e = errno;
-        noter("read", fd, NULL, taille, r, 0);
-        errno = e;
-    }
-    return r;
+    return rendre("read", fd, 0, NULL, taille, appel(fd, octets, taille));
 }
 
 ssize_t readv(int fd, const struct iovec* morceaux, int nombreMorceaux)
 {
     if (echoue(fd, 0)) {
-        noter("read", fd, NULL, total(morceaux, nombreMorceaux), -1, 1);
-        errno = cause();
-        return -1;
+        return refuser("read", fd, NULL, total(morceaux, nombreMorceaux));
     }
     appel_v appel = (appel_v)vrai("readv");
     const ssize_t r = appel(fd, morceaux, nombreMorceaux);
-    if (suivi(fd, 0)) {
-        const int e = errno;
-        noter("read", fd, NULL, total(morceaux, nombreMorceaux), r, 0);
-        errno = e;
-    }
-    return r;
+    return rendre("read", fd, 0, NULL, total(morceaux, nombreMorceaux), r);
 }
