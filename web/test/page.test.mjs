@@ -775,7 +775,8 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const fin = sortie.lastIndexOf('supprimer : ') + 'supprimer : '.length;
         assert.equal(texte, sortie.slice(0, invite1) + '5\n'.repeat(n) + sortie.slice(invite1, fin));
         const blocs = await page.evaluate(() => [...document.querySelectorAll('#journal .bloc')].map((b) => b.textContent));
-        assert.ok(blocs.length >= 4, `${blocs.length} blocks for ${texte.length} bytes`);
+        // How many, depends on how many frames the answers took: one frame may bring them all.
+        assert.ok(blocs.length >= 2, `${blocs.length} blocks for ${texte.length} bytes`);
         for (const bloc of blocs.slice(0, -1)) {
             // Closed at the first frame that takes it past 8 KiB, at its last line break.
             assert.ok(bloc.endsWith('\n') && bloc.length >= 8192, `a closed block of ${bloc.length} bytes`);
@@ -802,7 +803,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
             // Absent values, then two that the list holds: read after the interrupt, they would
             // change the drawing, its caption and the steps.
-            await page.evaluate(() => navigator.clipboard.writeText(`${'5\n'.repeat(2000)}7\n3\n`));
+            await page.evaluate(() => navigator.clipboard.writeText(`${'5\n'.repeat(20_000)}7\n3\n`));
             await page.keyboard.press('Control+V');
             await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50, 5000);
             if (maniere === 'Control+C') {
@@ -812,7 +813,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             }
             const arret = await attendre(() => vues(page), (v) => /interrompu/.test(v.etat) && v.transcript.endsWith('^C'), 5000);
             assert.match(arret.etat, /130/, maniere);
-            assert.ok((arret.transcript.match(/n'existe/g) ?? []).length < 2000, `${maniere}: the flood was over before the interrupt`);
+            assert.ok((arret.transcript.match(/n'existe/g) ?? []).length < 20_000, `${maniere}: the flood was over before the interrupt`);
             // What was queued has time to be read, were it read.
             await page.waitForTimeout(3000);
             assert.deepEqual(await vues(page), arret, `${maniere}: a view moved after the interrupt`);
