@@ -1,8 +1,9 @@
 // The web build's figures: the size of the program's .js and .wasm, raw and gzipped; the
 // whole page's first load, every file that it loads counted, raw and gzipped one by one as a
 // static host serves them; and the time from loading the page to the first prompt on screen
-// in each engine that can be driven here, best of five; and the same for the page in one file,
-// suppression.html, opened from file://; and the traced twin of the tests (build-web/trace):
+// in each engine that can be driven here, best of five, and the same for the page in one file,
+// suppression.html, opened from file://; how soon an answer shows, and how a flood of pasted
+// answers and its Ctrl-C go, in Chromium; and the traced twin of the tests (build-web/trace):
 // its size and run time against the plain build's, and its memory events per answer.
 //   node bench/web.mjs [build-web/site] [build-web/suppression.html]
 // The last two lines give the first load and the single file, gzipped, in bytes, for CI.
@@ -49,6 +50,48 @@ try {
         compresse += c;
     }
     lignes.push(`| the whole page's first load, ${demandes.size} files, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
+
+    // In Chromium: how soon an answer reaches the transcript, from the key to the next prompt
+    // on screen, over ten answers; then 10,000 pasted answers, their longest task, and how
+    // soon Ctrl-C stops them once 50 are answered.
+    const reactivite = [];
+    {
+        const chrome = await lancerNavigateur();
+        const contexte = await chrome.newContext();
+        await contexte.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+        const onglet = await contexte.newPage();
+        await onglet.goto(serveur.adresse);
+        const journal = () => onglet.evaluate(() => document.getElementById('journal').textContent);
+        await onglet.waitForFunction(() => document.getElementById('journal').textContent.endsWith('supprimer : '));
+        const delais = [];
+        for (let i = 0; i < 10; i++) {
+            const avant = (await journal()).length;
+            const debut = performance.now();
+            await onglet.keyboard.type('5');
+            await onglet.keyboard.press('Enter');
+            await onglet.waitForFunction((n) => {
+                const t = document.getElementById('journal').textContent;
+                return t.length > n && t.endsWith('supprimer : ');
+            }, avant, { polling: 'raf' });
+            delais.push(performance.now() - debut);
+        }
+        delais.sort((a, b) => a - b);
+        reactivite.push(`| an answer from its key to the next prompt on screen in chromium, median and worst of 10 | ${delais[5].toFixed(0)} ms, ${delais[9].toFixed(0)} ms | |`);
+        await onglet.evaluate(() => {
+            window.longues = [];
+            new PerformanceObserver((l) => window.longues.push(...l.getEntries().map((e) => e.duration))).observe({ type: 'longtask' });
+        });
+        await onglet.evaluate(() => navigator.clipboard.writeText('5\n'.repeat(10_000)));
+        await onglet.keyboard.press('Control+V');
+        await onglet.waitForFunction(() => (document.getElementById('journal').textContent.match(/n'existe/g) ?? []).length > 60);
+        const debut = performance.now();
+        await onglet.keyboard.press('Control+C');
+        await onglet.waitForFunction(() => /interrompu/.test(document.getElementById('etat').textContent), null, { polling: 'raf' });
+        const arret = performance.now() - debut;
+        const longues = await onglet.evaluate(() => window.longues);
+        reactivite.push(`| 10,000 pasted answers in chromium: the longest task (over 50 ms), Ctrl-C to the stop | ${longues.length === 0 ? 'none' : `${Math.max(...longues).toFixed(0)} ms`}, ${arret.toFixed(0)} ms | |`);
+        await chrome.close();
+    }
 
     const [uniqueBrut, uniqueCompresse] = taille(fs.readFileSync(unique));
     lignes.push(`| suppression.html, the page in one file, bytes | ${nombre(uniqueBrut)} | ${nombre(uniqueCompresse)} |`);
@@ -105,7 +148,7 @@ try {
     }
     console.log('| measure | raw | gzipped |');
     console.log('|---|---:|---:|');
-    console.log([...lignes, ...temps].join('\n'));
+    console.log([...lignes, ...temps, ...reactivite].join('\n'));
     console.log(`\nfirst load gzipped: ${compresse}`);
     console.log(`single file gzipped: ${uniqueCompresse}`);
 } finally {

@@ -24,8 +24,9 @@ export function nettoyer(lignes) {
     return propres;
 }
 
-// Waits until `lire` gives what `attendu` accepts, for at most 10 s; returns the last reading.
-export async function attendre(lire, attendu, limiteMs = 10_000) {
+// Waits until `lire` gives what `attendu` accepts; returns the last reading. The limit is
+// only for a state that never comes: 30 s by default, which a loaded machine never needs.
+export async function attendre(lire, attendu, limiteMs = 30_000) {
     const limite = Date.now() + limiteMs;
     let lu = await lire();
     while (!attendu(lu) && Date.now() < limite) {
@@ -53,6 +54,20 @@ export class Natif {
         const lignes = this.tmux('capture-pane', '-p', '-J', '-t', 'p', '-S', '-', '-E', '-').split('\n');
         return nettoyer(lignes.filter((ligne) => !ligne.startsWith('Pane is dead')));
     }
+    // 'fini' once the program has ended, 'lit' while it waits in a read of its standard
+    // input, 'travaille' otherwise, 'inconnu' where /proc does not tell.
+    etat() {
+        const [mort, pid] = this.tmux('display-message', '-p', '-t', 'p', '#{pane_dead} #{pane_pid}').trim().split(' ');
+        if (mort === '1') {
+            return 'fini';
+        }
+        try {
+            const [numero, fd] = fs.readFileSync(`/proc/${pid}/syscall`, 'utf8').split(' ');
+            return LECTURE !== undefined && numero === LECTURE && fd === '0x0' ? 'lit' : 'travaille';
+        } catch {
+            return 'inconnu';
+        }
+    }
     taper(touche) {
         const noms = { Enter: 'Enter', Backspace: 'BSpace', 'Control+U': 'C-u', 'Control+D': 'C-d', 'Control+C': 'C-c' };
         if (noms[touche]) {
@@ -71,15 +86,23 @@ export class Natif {
     }
 }
 
-// Waits until the native terminal has shown what `touches` made (its screen has changed, then
-// stayed the same for 200 ms, and `fini` accepts it).
+// The number of read(2) on this machine, for telling from /proc that a program waits for input.
+const LECTURE = { x64: '0', arm64: '63' }[process.arch];
+
+// Waits until the native terminal has shown what the keys made: its screen has changed, the
+// program has ended or waits in a read of its standard input, the screen is the same on two
+// readings made after that, and `fini` accepts it. Where /proc cannot tell what the program
+// does, its screen staying the same for 200 ms stands in for the read.
 export async function apresLesTouches(natif, avant, fini = () => true) {
     let vu = avant;
     await attendre(async () => {
         const precedent = vu;
-        await new Promise((r) => setTimeout(r, 200));
+        const etat = natif.etat();
+        if (etat === 'inconnu') {
+            await new Promise((r) => setTimeout(r, 200));
+        }
         vu = natif.ecran().join('\n');
-        return vu !== avant && vu === precedent && fini(vu.split('\n'));
+        return etat !== 'travaille' && vu !== avant && vu === precedent && fini(vu.split('\n'));
     }, (stable) => stable);
     return natif.ecran();
 }

@@ -18,6 +18,7 @@ import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/
 import { CAS_DES_PAS } from '../outils/cas-des-pas.mjs';
 import { flechesAttendues, lireLeDessin } from '../outils/contrat-dessin.mjs';
 import { lirePng } from '../outils/png.mjs';
+import { apresImages } from '../outils/images.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -45,6 +46,13 @@ const ETAPES = [
 // data-* and checked against its geometry (contrat-dessin.mjs): arrow for arrow, the state
 // that the replay gives, which trace.test.mjs proves equal to the compiled program's memory;
 // each arrow from its field to its target; p unlike a rewritten link.
+// Resolves once the tab has painted `n` more frames: a flag set by the last one, read back,
+// since not every driver waits for a promise that the page returns.
+async function images(onglet, n) {
+    await onglet.evaluer(`(window.__images = false, ${apresImages(n)}.then(() => { window.__images = true; }), 0)`);
+    await attendre(() => onglet.evaluer('window.__images'), (v) => v === true);
+}
+
 async function jouerLesPas(moteur, nom, largeur) {
     const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
     const { enBlocs, etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
@@ -63,7 +71,7 @@ async function jouerLesPas(moteur, nom, largeur) {
     // The drawing is read once it has settled: a resize of the window that the engine applies
     // late is drawn at the next frame.
     const verifier = async (selecteur, etat, reecrits, qui) => {
-        const lu = await attendre(() => lire(selecteur), (l) => l.fautes.length === 0, 2000);
+        const lu = await attendre(() => lire(selecteur), (l) => l.fautes.length === 0);
         assert.deepEqual(lu.fautes, [], `${qui}: the geometry, in a window ${await onglet.evaluer('innerWidth')} px wide`);
         assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), reecrits), `${qui}: the arrows`);
         assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, val, libere })), `${qui}: the blocks`);
@@ -116,8 +124,7 @@ async function jouerLesPas(moteur, nom, largeur) {
                 for (let essai = 0; essai < 5; essai++) {
                     // What the screenshot shows is a frame painted after the scroll: two frames
                     // are let go by first, which a loaded machine can delay.
-                    await onglet.evaluer('(window.__peint = false, requestAnimationFrame(() => requestAnimationFrame(() => { window.__peint = true; })), 0)');
-                    await attendre(() => onglet.evaluer('window.__peint'), (v) => v === true, 5000);
+                    await images(onglet, 2);
                     const avant = JSON.stringify(await onglet.evaluer(LIGNE_MARQUEE));
                     await onglet.capture(chemin);
                     marque = await onglet.evaluer(LIGNE_MARQUEE);
@@ -223,10 +230,10 @@ async function auTelephone(moteur, nom, largeur, hauteur) {
         await onglet.touche('Enter');
         await attendre(async () => [(await onglet.evaluer(LIGNES)).length, await onglet.evaluer(ETAT)], ([n, e]) => n > avant + 2 && pret(e));
         const qui = `${nom} ${largeur}×${hauteur}, after ${valeur}`;
-        // The view has settled once two reads a frame apart agree.
+        // The view has settled once two reads two frames apart agree.
         let b = await onglet.evaluer(BOITES);
         for (let essai = 0; essai < 20; essai++) {
-            await new Promise((r) => setTimeout(r, 50));
+            await images(onglet, 2);
             const encore = await onglet.evaluer(BOITES);
             if (JSON.stringify(encore) === JSON.stringify(b)) {
                 break;
@@ -263,7 +270,7 @@ async function auTelephone(moteur, nom, largeur, hauteur) {
     // band of the drawing.
     await onglet.cliquer('#relancer');
     await attendre(lignes, (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1);
-    const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite, 2000);
+    const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite);
     assert.ok(debut.banniere.haut >= 0 && debut.liste.bas <= debut.limite, `${nom} ${largeur}×${hauteur}, after Relancer: the banner at ${JSON.stringify(debut.banniere)}, the list at ${JSON.stringify(debut.liste)}, the view to ${debut.limite}`);
     assert.deepEqual(await onglet.erreurs(), []);
     await onglet.fermer();
@@ -354,7 +361,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.taper('75');
                 await onglet.evaluer("(document.getElementById('reponse').select(), 0)");
                 await onglet.touche('Control+c');
-                await new Promise((r) => setTimeout(r, 300));
+                await images(onglet, 10);
                 assert.deepEqual(await onglet.evaluer(`[${ETAT}, document.getElementById('reponse').value, ${LIGNES}.endsWith('^C')]`),
                     ['Le programme attend votre réponse.', '75', false], 'Ctrl-C on a selection');
                 await onglet.touche('Control+u');
@@ -378,7 +385,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.cliquer('#relancer');
                 const relance = await attendre(lignes, (l) => invite(l) && l.length === premier.length);
                 assert.deepEqual(relance, premier, 'Relancer starts again from the start');
-                const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite, 2000);
+                const debut = await attendre(() => onglet.evaluer(DEBUT_DU_JOURNAL), (d) => d.banniere.haut >= 0 && d.liste.bas <= d.limite);
                 assert.ok(debut.banniere.haut >= 0 && debut.liste.bas <= debut.limite, `${nom} 1280×800, after Relancer: the banner at ${JSON.stringify(debut.banniere)}, the list at ${JSON.stringify(debut.liste)}`);
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();

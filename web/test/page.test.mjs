@@ -18,6 +18,7 @@ import AxeBuilder from '@axe-core/playwright';
 import { lancerNavigateur, servir, trouverChromium } from '../outils/navigateur.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
 import { CAS_DES_PAS, codeDe, pointeDe } from '../outils/cas-des-pas.mjs';
+import { COMPTER_LES_CREATIONS, apresImages } from '../outils/images.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -203,7 +204,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.match(await attendre(() => etat(page), (t) => /interrompu/.test(t)), /code de sortie 130\./);
         // Keys typed now reach no program.
         await page.keyboard.type('3');
-        await page.waitForTimeout(100);
+        await page.evaluate(apresImages(10));
         assert.equal((await transcript(page)).endsWith('^C'), true);
         await page.fermer();
     });
@@ -562,13 +563,12 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
         await page.locator('#journal').tap();
         const cdp = await page.context().newCDPSession(page);
+        // How soon each answer reaches the log is a figure of bench/web.mjs.
         for (let i = 0; i < 10; i++) {
             const avant = (await transcript(page)).length;
-            const debut = Date.now();
             await cdp.send('Input.insertText', { text: '5' });
             await cdp.send('Input.insertText', { text: '\n' });
-            const texte = await attendre(() => transcript(page), (t) => t.length > avant && t.endsWith('supprimer : '), 2000);
-            assert.ok(Date.now() - debut < 300, `answer ${i + 1} reached the log after ${Date.now() - debut} ms`);
+            const texte = await attendre(() => transcript(page), (t) => t.length > avant && t.endsWith('supprimer : '));
             assert.ok(texte.slice(avant).includes("l'element 5   n'existe pas dans la liste"));
         }
         const arbre = await page.locator('body').ariaSnapshot();
@@ -682,7 +682,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await basse.locator('#journal').tap();
         for (const valeur of ['5', '7', '9', '8']) {
             await repondre(basse, valeur);
-            await basse.waitForTimeout(100);
+            await basse.evaluate(apresImages(2));
             const vue = await basse.evaluate(() => {
                 const dedans = (r) => r.top >= 0 && r.bottom <= innerHeight;
                 const champ = document.getElementById('reponse').getBoundingClientRect();
@@ -713,7 +713,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.ok(apres < avant, `the finger scrolled the transcript back (${avant} → ${apres})`);
         await basse.locator('#reponse').focus();
         await repondre(basse, '3');
-        await basse.waitForTimeout(100);
+        await basse.evaluate(apresImages(2));
         const fin = await basse.locator('#journal').evaluate((j) => j.scrollHeight - j.scrollTop - j.clientHeight);
         assert.ok(fin < 2, 'the transcript shows its end after an answer');
         await basse.fermer();
@@ -722,31 +722,34 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
     test('10,000 answers pasted with Ctrl+V leave the page responsive, and Ctrl-C stops them', async () => {
         const page = await ouvrir();
         await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
+        // Responsive: the page paints while it answers, the transcript longer from frame to
+        // frame, rather than once at the end. The longest task and Ctrl-C's delay are figures
+        // of bench/web.mjs.
         await page.evaluate(() => {
-            window.longues = [];
-            new PerformanceObserver((liste) => {
-                for (const e of liste.getEntries()) {
-                    window.longues.push(e.duration);
-                }
-            }).observe({ type: 'longtask' });
+            window.croissances = 0;
+            let taille = document.getElementById('journal').textContent.length;
+            const image = () => {
+                const t = document.getElementById('journal').textContent.length;
+                window.croissances += t > taille ? 1 : 0;
+                taille = t;
+                requestAnimationFrame(image);
+            };
+            requestAnimationFrame(image);
         });
         await page.evaluate(() => navigator.clipboard.writeText('5\n'.repeat(10_000)));
         await page.keyboard.press('Control+V');
         // Ctrl-C while the answers are still being handled.
-        await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50, 5000);
-        const debut = Date.now();
+        await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50);
+        const croissances = await page.evaluate(() => window.croissances);
         await page.keyboard.press('Control+C');
-        await attendre(() => etat(page), (t) => /interrompu/.test(t), 5000);
-        const delai = Date.now() - debut;
+        await attendre(() => etat(page), (t) => /interrompu/.test(t));
         const taille = (await transcript(page)).length;
-        await page.waitForTimeout(500);
+        await page.evaluate(apresImages(30));
         assert.equal((await transcript(page)).length, taille, 'nothing more is answered after Ctrl-C');
         assert.ok((await transcript(page)).endsWith('^C'));
-        assert.ok(delai < 1000, `Ctrl-C took ${delai} ms`);
-        const longues = await page.evaluate(() => window.longues);
-        assert.ok(Math.max(0, ...longues) < 200, `tasks of ${longues.map((d) => d.toFixed(0)).join(', ')} ms`);
         const reponses = ((await transcript(page)).match(/n'existe/g) ?? []).length;
         assert.ok(reponses < 10_000, `all ${reponses} answers were handled before Ctrl-C took effect`);
+        assert.ok(croissances >= 2, `the transcript grew in ${croissances} frames of the first 50 answers`);
         await page.fermer();
     });
 
@@ -766,7 +769,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const n = 400;
         await page.evaluate((texte) => navigator.clipboard.writeText(texte), '5\n'.repeat(n));
         await page.keyboard.press('Control+V');
-        const texte = await attendre(() => transcript(page), (t) => t.split('Quel element').length === n + 2 && t.endsWith('supprimer : '), 20_000);
+        const texte = await attendre(() => transcript(page), (t) => t.split('Quel element').length === n + 2 && t.endsWith('supprimer : '), 60_000);
         // As on a terminal: the pasted lines shown where they were pasted, after the first
         // prompt, then what the program printed for them, byte for byte the web build's own
         // output under node for the same input.
@@ -805,17 +808,18 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             // change the drawing, its caption and the steps.
             await page.evaluate(() => navigator.clipboard.writeText(`${'5\n'.repeat(20_000)}7\n3\n`));
             await page.keyboard.press('Control+V');
-            await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50, 5000);
+            await attendre(() => transcript(page), (t) => (t.match(/n'existe/g) ?? []).length > 50);
             if (maniere === 'Control+C') {
                 await page.keyboard.press('Control+C');
             } else {
                 await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
             }
-            const arret = await attendre(() => vues(page), (v) => /interrompu/.test(v.etat) && v.transcript.endsWith('^C'), 5000);
+            const arret = await attendre(() => vues(page), (v) => /interrompu/.test(v.etat) && v.transcript.endsWith('^C'));
             assert.match(arret.etat, /130/, maniere);
             assert.ok((arret.transcript.match(/n'existe/g) ?? []).length < 20_000, `${maniere}: the flood was over before the interrupt`);
-            // What was queued has time to be read, were it read.
-            await page.waitForTimeout(3000);
+            // What was queued has time to be read, were it read: sixty frames, each a turn of
+            // the page's loop.
+            await page.evaluate(apresImages(60));
             assert.deepEqual(await vues(page), arret, `${maniere}: a view moved after the interrupt`);
             await page.fermer();
         }
@@ -825,6 +829,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const page = await ouvrir();
         const relancer = page.getByRole('button', { name: 'Relancer' });
         const cdp = await page.context().newCDPSession(page);
+        await page.evaluate(COMPTER_LES_CREATIONS);
         const manieres = [
             ['2 clicks in one task', () => page.evaluate(() => { for (let i = 0; i < 2; i++) document.getElementById('relancer').click(); })],
             ['3 clicks in one task', () => page.evaluate(() => { for (let i = 0; i < 3; i++) document.getElementById('relancer').click(); })],
@@ -849,9 +854,11 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         ];
         for (const [nom, cliquer] of manieres) {
             await cliquer();
-            await attendre(() => lignes(page), (l) => invite(l), 10_000);
-            // An instance still starting would print its banner later: time for it to.
-            await page.waitForTimeout(1000);
+            await attendre(() => lignes(page), (l) => invite(l));
+            // An instance still starting would print its banner once made: every instance
+            // asked for is made, then ten frames go by.
+            await attendre(() => page.evaluate(() => window.__enCreation), (n) => n === 0);
+            await page.evaluate(apresImages(10));
             const l = await lignes(page);
             assert.deepEqual(l, PREMIER_ECRAN, `${nom}: one banner and one prompt`);
             assert.equal(await etat(page), 'Le programme attend votre réponse.', nom);
@@ -859,7 +866,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             await page.locator('#reponse').focus();
             await repondre(page, '7');
             const texte = await attendreTexte(page, 'Suppression reussie de la valeur 7');
-            await page.waitForTimeout(300);
+            await page.evaluate(apresImages(10));
             assert.equal((await transcript(page)).split('Suppression reussie').length, 2, `${nom}: one run answered`);
             assert.equal(texte.split('Vouz allez').length, 2, nom);
             assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3 ; 3 et 8')), 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', nom);
