@@ -3,7 +3,7 @@
 // mode, and leaves the editing of the line to the field, so that every way text reaches it
 // (keys, a soft keyboard, dictation, an input method, paste) counts, and exactly once.
 //
-//   const console_ = creerConsole({ journal, champ, interrompre, auRepos, attend, enVue });
+//   const console_ = creerConsole({ journal, sortie, lu, champ, interrompre, auRepos, attend, enVue });
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
@@ -12,8 +12,21 @@
 //   console_.arreter();                     // the run is over: nothing more reaches it, and
 //                                           // what was typed and not read is dropped
 //
-// journal is the transcript (role="log"), whose text is exactly what the program wrote and
-// what was handed over to it; champ is the text field, a <textarea> at the journal's end.
+// sortie is the transcript as it is seen, whose text is exactly what the program wrote and
+// what was handed over to it; champ is the text field, a <textarea> right after it, on its
+// last line; journal, which holds them both, is the box that scrolls. lu is the same text
+// for screen readers (role="log"), apart from the field: each frame's output is added to it
+// as an element of its own, a block, so that a screen reader hears each output once, as new,
+// and the field is not announced again when the text next to it changes. The transcript as
+// seen is hidden from them, as the log is from the eyes.
+//
+// A run that starts while the field does not have the focus (the page's first, or one started
+// by a button, which then gives the field the focus) is silent until its first line is
+// handed over: what it writes until then goes to the log's first block, which describes the
+// field. A screen reader says it with the field, as the focus comes, rather than after all
+// that it says of the page as it loads; and it is not said again, since the description goes
+// once a line is handed over. A run that starts in the field (Enter at the end) is heard
+// through the log from the start.
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
 // over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come.
@@ -35,16 +48,14 @@ const nouveauBloc = () => {
     return bloc;
 };
 
-// Removes the text of the field's block, the field left alone.
-const viderBloc = (bloc) => {
-    for (const noeud of [...bloc.childNodes]) {
-        if (noeud.nodeType === Node.TEXT_NODE) {
-            noeud.remove();
-        }
-    }
+// Adds `texte` to `bloc` as an element of its own.
+const ajouter = (bloc, texte) => {
+    const morceau = document.createElement('span');
+    morceau.textContent = texte;
+    bloc.append(morceau);
 };
 
-export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, attend = () => {}, enVue = champ }) {
+export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos = () => {}, attend = () => {}, enVue = champ }) {
     const encodeur = new TextEncoder();
     let decodeur = new TextDecoder();
     let remis = []; // handed over and not read yet, as byte arrays; [] once all is read
@@ -55,32 +66,56 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
     let prevu = false;
     let debutTranche = performance.now();
     let generation = 0; // the run that a read belongs to
+    let debut = null; // while the log is silent, its first block, which describes the field
+    const parler = () => {
+        debut?.removeAttribute('id');
+        debut = null;
+        lu.setAttribute('aria-live', 'polite');
+        champ.removeAttribute('aria-describedby');
+    };
 
-    // Adds the text that waits to the transcript's last block, the field's, and shows the
-    // transcript's end. Done at most once per frame, whatever the program wrote in between.
+    // Adds the text that waits to the transcript's last block, and shows the transcript's end.
+    // Done at most once per frame, whatever the program wrote in between. A block that holds
+    // BLOC bytes or more is closed at the end of its line, which may come in this text: what
+    // follows goes to a new block. Nothing already in the transcript moves.
     let longueurBloc = 0;
+    let aLaLigne = true; // the last block ends with a line break
     const montrer = () => {
         prevu = false;
         if (aEcrire.length === 0) {
             return;
         }
-        const bloc = champ.parentElement;
-        bloc.insertBefore(document.createTextNode(aEcrire), champ);
-        longueurBloc += aEcrire.length;
+        let texte = aEcrire;
         aEcrire = '';
-        if (longueurBloc >= BLOC) {
-            const texte = bloc.textContent;
-            const coupe = texte.lastIndexOf('\n') + 1;
-            if (coupe > 0) {
-                // The whole lines go to a block of their own before this one; the field stays
-                // where it is, and keeps the focus.
-                const fait = nouveauBloc();
-                fait.append(texte.slice(0, coupe));
-                bloc.before(fait);
-                viderBloc(bloc);
-                bloc.insertBefore(document.createTextNode(texte.slice(coupe)), champ);
-                longueurBloc = texte.length - coupe;
+        if (debut !== null) {
+            debut.append(texte);
+        } else {
+            const annonce = document.createElement('div');
+            annonce.textContent = texte;
+            lu.append(annonce);
+        }
+        let bloc = sortie.lastElementChild;
+        if (bloc !== null && longueurBloc >= BLOC) {
+            const coupe = aLaLigne ? 0 : texte.indexOf('\n') + 1;
+            if (aLaLigne || coupe > 0) {
+                if (coupe > 0) {
+                    ajouter(bloc, texte.slice(0, coupe));
+                    texte = texte.slice(coupe);
+                }
+                bloc = null;
             }
+        }
+        if (texte.length > 0) {
+            if (bloc === null) {
+                bloc = nouveauBloc();
+                sortie.append(bloc);
+                longueurBloc = 0;
+            }
+            ajouter(bloc, texte);
+            longueurBloc += texte.length;
+            aLaLigne = texte.endsWith('\n');
+        } else {
+            aLaLigne = true;
         }
         journal.scrollTop = journal.scrollHeight;
         // The page too shows the field, where the view is too low for all of it.
@@ -96,10 +131,16 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
         }
     };
 
+    // Said once the output that came before it is in the log, so that a screen reader hears
+    // the program's text first, then the state.
     const signalerAttente = (oui) => {
         if (oui !== enAttente) {
             enAttente = oui;
-            attend(oui);
+            if (prevu) {
+                requestAnimationFrame(() => attend(oui));
+            } else {
+                attend(oui);
+            }
         }
     };
 
@@ -124,6 +165,9 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
     const remettre = (texte) => {
         if (!enService) {
             return;
+        }
+        if (debut !== null) {
+            parler();
         }
         afficher(texte);
         remis.push(encodeur.encode(texte));
@@ -276,13 +320,19 @@ export function creerConsole({ journal, champ, interrompre, auRepos = () => {}, 
             }
         },
         demarrer() {
-            for (const bloc of [...journal.children]) {
-                if (bloc !== champ.parentElement) {
-                    bloc.remove();
-                }
+            sortie.replaceChildren();
+            lu.replaceChildren();
+            if (document.activeElement === champ) {
+                parler();
+            } else {
+                lu.setAttribute('aria-live', 'off');
+                debut = document.createElement('div');
+                debut.id = 'lu-debut';
+                lu.append(debut);
+                champ.setAttribute('aria-describedby', debut.id);
             }
-            viderBloc(champ.parentElement);
             longueurBloc = 0;
+            aLaLigne = true;
             aEcrire = '';
             generation += 1;
             decodeur = new TextDecoder();

@@ -12,6 +12,8 @@ import { lireSource } from './source.mjs';
 import { creerVuePas } from './vue-pas.mjs';
 
 const journal = document.getElementById('journal');
+const sortie = document.getElementById('sortie');
+const lu = document.getElementById('lu');
 const champ = document.getElementById('reponse');
 const etat = document.getElementById('etat');
 const svg = document.getElementById('dessin');
@@ -34,6 +36,8 @@ let termine = false;
 let fermeture = false; // the closing text is on screen
 const console_ = creerConsole({
     journal,
+    sortie,
+    lu,
     champ,
     enVue: etat,
     interrompre: () => interrompre(),
@@ -49,7 +53,7 @@ const console_ = creerConsole({
         if (!oui) {
             dire('Le programme travaille.', true);
         } else if (fermeture) {
-            dire('La liste est vide ou la lecture est finie : le programme a affiché son texte de fin et attend une dernière réponse, qu’il ne lit pas. Toute réponse, ou « Fin de l’entrée », le termine.');
+            dire('La liste est vide ou la lecture est finie. Le programme a affiché son texte de fin et attend une dernière réponse, qu’il ne lit pas. Un nombre ou un mot puis Entrée, ou le bouton Fin de l’entrée, le termine.');
         } else {
             dire('Le programme attend votre réponse.');
         }
@@ -142,10 +146,10 @@ function montrerLesPas(avant, numeros, reponse, apres) {
 }
 
 const POSITIONS = {
-    seul: 'c’était le seul élément : tete devient null.',
-    premier: 'c’était le premier élément : tete passe au suivant, dont precedent devient null.',
-    dernier: 'c’était le dernier élément : le suivant de l’élément d’avant devient null.',
-    interieur: 'c’était un élément intérieur : ses deux voisins sont reliés l’un à l’autre.',
+    seul: 'C’était le seul élément, tete devient null.',
+    premier: 'C’était le premier élément. tete passe au suivant, dont precedent devient null.',
+    dernier: 'C’était le dernier élément. Le suivant de l’élément d’avant devient null.',
+    interieur: 'C’était un élément intérieur. Ses deux voisins sont reliés l’un à l’autre.',
 };
 
 function suivreLaSortie() {
@@ -165,9 +169,9 @@ function suivreLaSortie() {
         const { valeurs } = evenement;
         const apres = memoireApres(liste === null ? null : { valeurs: liste, numeros }, reponse, valeurs);
         if (apres.libere !== null) {
-            legende.textContent = `${reponse.valeur} est retiré de la liste : ${POSITIONS[apres.position] ?? ''}`;
+            legende.textContent = `${reponse.valeur} est retiré de la liste. ${POSITIONS[apres.position] ?? ''}`;
         } else if (reponse?.type === 'absente') {
-            legende.textContent = `${reponse.valeur} n’est pas dans la liste : elle ne change pas.`;
+            legende.textContent = `${reponse.valeur} n’est pas dans la liste, elle ne change pas.`;
         } else {
             legende.textContent = 'La liste que le programme vient de construire.';
         }
@@ -199,7 +203,7 @@ function finir(message) {
     interrompre = () => {};
     console_.arreter();
     boutonsDuProgramme(false);
-    dire(`${message} Entrée ou « Relancer » le relance depuis le début.`);
+    dire(`${message} Entrée, ou le bouton Relancer, le relance depuis le début.`);
 }
 
 let execution = 0;
@@ -252,7 +256,7 @@ async function lancer() {
         }
         if (statut === 'interrompu') {
             // As a shell reports a program ended by the console's interrupt (SIGINT).
-            finir('Le programme a été interrompu (Ctrl-C), code de sortie 130.');
+            finir('Le programme a été interrompu, code de sortie 130.');
         } else {
             finir(`Le programme est terminé, code de sortie ${statut}.`);
         }

@@ -45,25 +45,25 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     if (valeurs.length === 0) {
         return { pas, trouve: false, apres: [], numerosApres: [] };
     }
-    ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete : il est sur ${valeurs[0]}.`);
+    ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete, il est sur ${valeurs[0]}.`);
     for (;;) {
         const v = valeurs[p];
         const egal = v === x;
         ajouter(`egal ${v} ${x} ${egal ? 'oui' : 'non'}`, p, 'if (p->val == x)',
-            egal ? `${v} = ${x} : trouvé.` : `${v} ≠ ${x} : on passe au suivant.`);
+            egal ? `${v} = ${x}, trouvé.` : `${v} ≠ ${x}, on passe au suivant.`);
         if (egal) {
             break;
         }
         p += 1;
         if (p === valeurs.length) {
-            ajouter('fin-de-liste', null, 'p = p->suivant;', `p devient null : fin de la liste, ${x} n’y est pas.`);
+            ajouter('fin-de-liste', null, 'p = p->suivant;', `p devient null, fin de la liste. ${x} n’y est pas.`);
             return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
         }
         const w = valeurs[p];
         ajouter(`visite ${w}`, p, 'p = p->suivant;', `p avance sur ${w}.`);
         const plusGrand = w > x;
         ajouter(`superieur ${w} ${x} ${plusGrand ? 'oui' : 'non'}`, p, 'p->val > x',
-            plusGrand ? `${w} > ${x} : on s’arrête, ${x} n’y est pas.` : `${w} n’est pas > ${x} : on continue.`);
+            plusGrand ? `${w} > ${x}, on s’arrête. ${x} n’y est pas.` : `${w} n’est pas > ${x}, on continue.`);
         if (plusGrand) {
             return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
         }
@@ -85,7 +85,7 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         const reecrit = `${numero(p + 1)}.precedent`;
         reecrits.push(reecrit);
         ajouter(`lien ${apres}.precedent ${v} ${nom(avant)}`, p, 'p->suivant->precedent = p->precedent;',
-            `precedent de ${apres} : ${v} devient ${nom(avant)}.`,
+            `precedent de ${apres}, ${v} devient ${nom(avant)}.`,
             { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(avant), champ: `${apres}.precedent` },
             ecrire(reecrit, numero(p - 1)));
     }
@@ -93,19 +93,19 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         const reecrit = `${numero(p - 1)}.suivant`;
         reecrits.push(reecrit);
         ajouter(`lien ${avant}.suivant ${v} ${nom(apres)}`, p, 'p->precedent->suivant = p->suivant;',
-            `suivant de ${avant} : ${v} devient ${nom(apres)}.`,
+            `suivant de ${avant}, ${v} devient ${nom(apres)}.`,
             { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: `${avant}.suivant` },
             ecrire(reecrit, numero(p + 1)));
     } else {
         reecrits.push('tete');
         ajouter(`tete ${v} ${nom(apres)}`, p, '*tete = p->suivant;',
-            `tete : ${v} devient ${nom(apres)}.`,
+            `tete, ${v} devient ${nom(apres)}.`,
             { reecrit: 'tete', reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: 'tete' },
             ecrire('tete', numero(p + 1)));
     }
     const reste = valeurs.slice(0, p).concat(valeurs.slice(p + 1));
     // p still points to the block that free(p) released: memory has it so.
-    ajouter(`libere ${v}`, p, 'std::free(p);', `free(p) : le bloc de ${v} est rendu, p pointe encore dessus.`,
+    ajouter(`libere ${v}`, p, 'std::free(p);', `free rend le bloc de ${v}, p pointe encore dessus.`,
         { reecrits: reecrits.slice(), libere: true }, (e) => {
             blocDe(e, numero(p)).libere = true;
         });

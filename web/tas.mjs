@@ -79,7 +79,7 @@ export function texteDEtat(etat, reecrit = undefined) {
     const ordre = parcours(etat);
     const parties = [];
     if (etat.tete === null) {
-        parties.push(reecrit === 'tete' ? 'tete vaut déjà null' : 'tete vaut null : la liste est vide');
+        parties.push(reecrit === 'tete' ? 'tete vaut déjà null' : 'tete vaut null, la liste est vide');
     } else {
         parties.push(`tete pointe ${reecrit === 'tete' ? 'déjà ' : ''}sur ${val(etat.tete)}`);
     }
@@ -90,7 +90,7 @@ export function texteDEtat(etat, reecrit = undefined) {
             : `${val(a)}.suivant pointe sur ${val(b)}`);
     }
     if (ordre.length > 0 && blocDe(etat, ordre.at(-1)).suivant === null) {
-        parties.push(`après ${val(ordre.at(-1))}, null`);
+        parties.push(`Après ${val(ordre.at(-1))}, null`);
     }
     if (reecrit !== undefined && reecrit !== 'tete') {
         const [n, champ] = reecrit.split('.');
@@ -116,7 +116,8 @@ export function texteDEtat(etat, reecrit = undefined) {
     // During a removal only: the main drawing sets the released block apart, and says nothing
     // of it, as the caption does.
     for (const b of etat.p === undefined ? [] : etat.blocs.filter((x) => x.libere)) {
-        parties.push(`le bloc de ${b.val} est rendu`);
+        parties.push(`Le bloc de ${b.val} est rendu`);
     }
-    return parties.join(' ; ');
+    // Sentences, with full stops, which a screen reader does not read out.
+    return parties.join('. ');
 }

@@ -44,7 +44,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         }));
         montrer();
     }, () => {
-        source.textContent = 'Le code de src/list.cpp n’a pas pu être lu.';
+        source.textContent = 'Le code de la liste n’a pas pu être lu.';
     });
 
     // The line of the source that makes a step: the one that holds its code.
@@ -73,7 +73,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         }
         if (pas === undefined) {
             // Said only when the user comes back here: after each answer, the log speaks.
-            texte.textContent = revenu ? `Avant la réponse ${donnees.x} : la liste telle que le programme l’a montrée.` : '';
+            texte.textContent = revenu ? `Avant la réponse ${donnees.x}, la liste telle que le programme l’a montrée.` : '';
             lien.replaceChildren();
         } else {
             texte.textContent = pas.texte;
@@ -173,7 +173,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }));
             etat.textContent = rejeu.trouve
                 ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
-                : `La recherche de ${x}, en ${rejeu.pas.length} pas : rien ne change dans la liste.`;
+                : `La recherche de ${x}, en ${rejeu.pas.length} pas. Rien ne change dans la liste.`;
             activerBoutons();
             montrer();
         },
@@ -187,7 +187,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
             lien.replaceChildren();
             texte.textContent = '';
-            etat.textContent = `Le pas à pas ne peut pas montrer la réponse ${x} : ce que le programme a affiché ne suit pas la règle de supprimerElement.`;
+            etat.textContent = `Le pas à pas ne peut pas montrer la réponse ${x}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`;
             for (const bouton of Object.values(boutons)) {
                 bouton.disabled = true;
             }

@@ -33,11 +33,11 @@ const invite = (l) => l.at(-1)?.startsWith('Quel element vous voulez supprimer :
 
 // Each step: the keys, and the drawing's text alternative once they are handled.
 const ETAPES = [
-    [['7', 'Enter'], 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null'],
-    [['5', 'Enter'], 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null'],
-    [['9', 'Backspace', '3', 'Enter'], 'tete pointe sur 8 ; après 8, null'],
+    [['7', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
+    [['5', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
+    [['9', 'Backspace', '3', 'Enter'], 'tete pointe sur 8. Après 8, null'],
     // The list is empty: the closing text, and the last read waits.
-    [['8', 'Enter'], 'tete vaut null : la liste est vide'],
+    [['8', 'Enter'], 'tete vaut null, la liste est vide'],
 ];
 
 // The seven cases of the step view at a desktop's and a phone's width: the steps it gives,
@@ -157,7 +157,7 @@ async function jouerLesPas(moteur, nom, largeur) {
         await attendre(lignes, (l) => l.filter((x) => x.startsWith('Quel')).length === avant + 12 && invite(l));
         const banniere = await onglet.evaluer(`(() => {
             const journal = document.getElementById('journal');
-            const noeud = journal.querySelector('.bloc').firstChild;
+            const noeud = journal.querySelector('.bloc span').firstChild;
             const range = document.createRange();
             range.setStart(noeud, 0);
             range.setEnd(noeud, noeud.textContent.indexOf('\\n') - 1);
@@ -175,7 +175,8 @@ let adresseDuSite;
 const BOITES = `(() => {
     const b = (e) => { const r = e.getBoundingClientRect(); return { haut: r.top, bas: r.bottom }; };
     const champ = document.getElementById('reponse');
-    const texte = champ.previousSibling;
+    // The transcript's last text, which ends with the prompt.
+    const texte = document.getElementById('sortie').lastElementChild.lastChild.firstChild;
     const range = document.createRange();
     range.setStart(texte, Math.max(0, texte.length - 12));
     range.setEnd(texte, texte.length);

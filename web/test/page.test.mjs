@@ -51,7 +51,7 @@ const invite = (l) => l.at(-1)?.startsWith('Quel element vous voulez supprimer :
 const prompts = (l) => l.filter((ligne) => ligne.startsWith('Quel element')).length;
 const attendreTexte = (page, texte) => attendre(() => transcript(page), (t) => t.includes(texte));
 
-const LISTE_378 = 'tete pointe sur 3 ; 3 et 7 sont liés dans les deux sens ; 7 et 8 sont liés dans les deux sens ; après 8, null';
+const LISTE_378 = 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. 7 et 8 sont liés dans les deux sens. Après 8, null';
 
 // WCAG's contrast ratio of two CSS colours, as getComputedStyle gives them (rgb or rgba, opaque).
 function contraste(a, b) {
@@ -168,7 +168,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 const [vu, voulu] = await taperPartout(page, natif, touches);
                 assert.deepEqual(vu, voulu, `after ${touches.join(' ')}`);
             }
-            assert.equal(await alternative(page), 'tete vaut null : la liste est vide');
+            assert.equal(await alternative(page), 'tete vaut null, la liste est vide');
             assert.match(await etat(page), /texte de fin et attend une dernière réponse/);
             await page.screenshot({ path: path.join(captures, 'dialogue.png') });
         }));
@@ -228,32 +228,32 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.equal(texte.split('Vouz allez').length, 2, 'the old run is gone');
         assert.ok(!texte.includes('bye-bye'), 'the old run is gone');
         assert.equal(prompts(await lignes(page)), 2);
-        assert.equal(await alternative(page), 'tete pointe sur 3 ; 3 et 7 sont liés dans les deux sens ; après 7, null');
+        assert.equal(await alternative(page), 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. Après 7, null');
         // Relancer, even while the program runs.
         await page.getByRole('button', { name: 'Relancer' }).click();
         assert.deepEqual(await attendre(() => lignes(page), (x) => prompts(x) === 1 && invite(x)), PREMIER_ECRAN);
         await page.keyboard.type('3');
         await page.keyboard.press('Enter');
-        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 7')), 'tete pointe sur 7 ; 7 et 8 sont liés dans les deux sens ; après 8, null');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 7')), 'tete pointe sur 7. 7 et 8 sont liés dans les deux sens. Après 8, null');
         await page.fermer();
     });
 
     test('the buttons do what Ctrl-D and Ctrl-C do, and are large enough for a finger', async () => {
         const page = await ouvrir();
-        for (const nom of ['Fin de l\'entrée (Ctrl-D)', 'Interrompre (Ctrl-C)', 'Relancer']) {
+        for (const nom of ['Fin de l\'entrée', 'Interrompre', 'Relancer']) {
             const boite = await page.getByRole('button', { name: nom }).boundingBox();
             assert.ok(boite.width >= 44 && boite.height >= 44, `${nom}: ${boite.width}×${boite.height}`);
         }
         await page.keyboard.type('7');
-        await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
-        await page.getByRole('button', { name: 'Fin de l\'entrée (Ctrl-D)' }).click();
+        await page.getByRole('button', { name: 'Fin de l\'entrée' }).click();
+        await page.getByRole('button', { name: 'Fin de l\'entrée' }).click();
         assert.match(await attendre(() => etat(page), (t) => /terminé/.test(t)), /code de sortie 0\./);
         // The transcript shows what was written at the next frame, maybe after the status.
         await attendreTexte(page, 'Quel element vous voulez supprimer : 7 \n Suppression reussie de la valeur 7');
         assert.ok((await transcript(page)).includes('Quel element vous voulez supprimer : 7 \n Suppression reussie de la valeur 7'));
         await page.getByRole('button', { name: 'Relancer' }).click();
         await attendre(() => lignes(page), (l) => prompts(l) === 1 && invite(l));
-        await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
+        await page.getByRole('button', { name: 'Interrompre' }).click();
         assert.match(await attendre(() => etat(page), (t) => /interrompu/.test(t)), /130/);
         // Once the program has ended, nothing invites more input but Relancer and Enter: Fin
         // and Interrompre are off, the focus that Interrompre had is on Relancer, and the
@@ -309,7 +309,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         // 20,000 blanks and a value: one line far longer than what the program reads at once.
         await coller(`${' '.repeat(20_000)}3\n`);
         await attendreTexte(page, 'Suppression reussie de la valeur 3');
-        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 8')), 'tete pointe sur 8 ; après 8, null');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 8')), 'tete pointe sur 8. Après 8, null');
         await page.fermer();
     });
 
@@ -317,7 +317,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const page = await ouvrir();
         const boite = await page.evaluate(() => {
             const range = document.createRange();
-            range.selectNodeContents(document.getElementById('journal').querySelector('.bloc').firstChild);
+            range.selectNodeContents(document.getElementById('journal').querySelector('.bloc span').firstChild);
             const r = range.getClientRects()[0];
             return { x: r.left, y: r.top + r.height / 2, largeur: r.width };
         });
@@ -484,7 +484,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         });
     }
 
-    test('the field has its name, its instructions and what soft keyboards need', async () => {
+    test('the field has its name, the first output as its description until the first answer, and what soft keyboards need', async () => {
         const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
         const attributs = await page.evaluate(() => {
             const c = document.getElementById('reponse');
@@ -495,19 +495,26 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await page.locator('#journal').tap();
         const arbre = await page.locator('body').ariaSnapshot();
         assert.match(arbre, /textbox "Votre réponse"/);
-        assert.match(arbre, /log "Ce que le programme affiche"/);
-        assert.match(await page.locator('#reponse').evaluate((c) => document.getElementById(c.getAttribute('aria-describedby')).textContent), /Entrée envoie la ligne/);
+        assert.match(arbre, /- log: "Vouz allez faire une teste/);
+        // Until the first line, the log is silent and its first block, what the program wrote,
+        // describes the field, which a screen reader says with it; then the log speaks.
+        const description = () => page.locator('#reponse').evaluate((c) => [c.getAttribute('aria-describedby'), document.getElementById('lu').getAttribute('aria-live'),
+            document.getElementById(c.getAttribute('aria-describedby'))?.textContent]);
+        assert.deepEqual(await description(), ['lu-debut', 'off', (await transcript(page))]);
         assert.ok(await page.locator('.toucher').isVisible(), 'the touch hint is shown');
+        await repondre(page, '7');
+        assert.deepEqual(await description(), [null, 'polite', undefined]);
+        assert.equal(await page.locator('#lu').textContent(), await transcript(page), 'the log holds the transcript');
         await page.fermer();
     });
 
     // After each answer: the text alternative, what is highlighted (the links rewritten and
     // tete's arrow when it moved), the element that left, and the caption.
     const reponses = [
-        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste : elle ne change pas\.$/ },
-        { valeur: '7', liste: 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste : c’était un élément intérieur : /u },
-        { valeur: '8', liste: 'tete pointe sur 3 ; après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste : c’était le dernier élément : /u },
-        { valeur: '3', liste: 'tete vaut null : la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste : c’était le seul élément : tete devient null\.$/ },
+        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste, elle ne change pas\.$/ },
+        { valeur: '7', liste: 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste\. C’était un élément intérieur\. /u },
+        { valeur: '8', liste: 'tete pointe sur 3. Après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste\. C’était le dernier élément\. /u },
+        { valeur: '3', liste: 'tete vaut null, la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste\. C’était le seul élément, tete devient null\.$/ },
     ];
     const reecrits = (dessin) => dessin.locator('[data-reecrit]:not([data-de="tete"])').count();
     const teteReecrite = (dessin) => dessin.locator('[data-reecrit][data-de="tete"]').count();
@@ -535,7 +542,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         // The first element, in a run of its own: tete moves, and the new first's precedent.
         const page = await ouvrir();
         await repondre(page, '3');
-        assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t)), /^3 est retiré de la liste : c’était le premier élément/);
+        assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t)), /^3 est retiré de la liste\. C’était le premier élément/);
         assert.equal(await reecrits(page.locator('#dessin')), 1);
         assert.equal(await teteReecrite(page.locator('#dessin')), 1);
         await page.fermer();
@@ -784,7 +791,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             // Closed at the first frame that takes it past 8 KiB, at its last line break.
             assert.ok(bloc.endsWith('\n') && bloc.length >= 8192, `a closed block of ${bloc.length} bytes`);
         }
-        assert.equal(await page.locator('#journal .bloc').last().locator('#reponse').count(), 1, 'the field is in the last block');
+        assert.equal(await page.locator('#sortie + #reponse').count(), 1, 'the field follows the log, outside it');
         const minuteries = await page.evaluate(() => window.minuteries);
         assert.ok(minuteries < n / 4, `${minuteries} timers for ${n} answers: the reads were not served in slices`);
         await page.fermer();
@@ -812,7 +819,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             if (maniere === 'Control+C') {
                 await page.keyboard.press('Control+C');
             } else {
-                await page.getByRole('button', { name: 'Interrompre (Ctrl-C)' }).click();
+                await page.getByRole('button', { name: 'Interrompre' }).click();
             }
             const arret = await attendre(() => vues(page), (v) => /interrompu/.test(v.etat) && v.transcript.endsWith('^C'));
             assert.match(arret.etat, /130/, maniere);
@@ -869,7 +876,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             await page.evaluate(apresImages(10));
             assert.equal((await transcript(page)).split('Suppression reussie').length, 2, `${nom}: one run answered`);
             assert.equal(texte.split('Vouz allez').length, 2, nom);
-            assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3 ; 3 et 8')), 'tete pointe sur 3 ; 3 et 8 sont liés dans les deux sens ; après 8, null', nom);
+            assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3. 3 et 8')), 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', nom);
         }
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         await page.fermer();
