@@ -191,6 +191,11 @@ export function creerDessin(svg) {
             }
             (colonne ? pointeursEnColonne : pointeursEnLigne)({ etat, places, coin, g, fleche, nul, svg, plan });
             svg.append(fleches);
+            // The drawing is said by its name alone: its parts, each a word or a number, are
+            // hidden from screen readers, which would read them one by one after it.
+            for (const partie of svg.children) {
+                partie.setAttribute('aria-hidden', 'true');
+            }
         },
     };
 }

@@ -122,6 +122,7 @@ const vuePas = creerVuePas({
     section: document.getElementById('vue-pas'),
     liste: document.getElementById('pas'),
     texte: document.getElementById('pas-texte'),
+    annonce: document.getElementById('pas-annonce'),
     lien: document.getElementById('pas-lien'),
     source: document.getElementById('source'),
     dessin: document.getElementById('dessin-pas'),

@@ -3,20 +3,24 @@
 // comparison or the link just rewritten, and the line of src/list.cpp that does it; its
 // sentence is read by screen readers as the step changes.
 //
-//   const vue = creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons });
+//   const vue = creerVuePas({ section, liste, texte, annonce, lien, source, dessin, etat, boutons });
 //   vue.charger(avant, x, rejeu, numeros);   // after an answer: the list before it, x,
 //                                            // rejouer()'s result, the blocks' numbers
 //   vue.impossible(x);              // the replay disagrees with what the program printed
 //
-// The steps are the items of an ordered list, the current one aria-current="step", each with
-// its machine-readable form in data-pas. Pas suivant, Pas précédent, Tout jouer, and the arrow
-// keys while the view has the focus, move between them.
+// The steps are the options of a listbox, the current one selected, its active descendant
+// and aria-current="step", each with its machine-readable form in data-pas. Pas suivant, Pas
+// précédent, Tout jouer, and the arrow keys, Home and End while the list has the focus, move
+// between them. A screen reader takes the list's keys to the page, as a listbox's, and says
+// the option that becomes active; a move made by a button or by Tout jouer is said through
+// annonce, a live region, and a move by the list's keys only by the list, so that each step is
+// said once.
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
 import { enBlocs } from './tas.mjs';
 
 const TOUT_JOUER_MS = 700;
 
-export function creerVuePas({ section, liste, texte, lien, source, dessin, etat, boutons, lireSource }) {
+export function creerVuePas({ section, liste, texte, annonce, lien, source, dessin, etat, boutons, lireSource }) {
     const trace = creerDessin(dessin);
     let donnees = null; // { avant, x, rejeu, numeros }
     let courant = -1; // -1: the state before the answer
@@ -24,6 +28,7 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
     let prevu = false;
     let minuterie = null;
     let revenu = false; // the state before the answer was reached by stepping back
+    let aAnnoncer = false; // the move to show was made by a button or by Tout jouer
     // A row where it keeps its text near its size, a column elsewhere, from the width that
     // the observer last gave.
     let largeurDispo = 0;
@@ -65,11 +70,17 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         const etat = pas === undefined ? enBlocs(avant, numeros) : pas.etat;
         trace.montrer(etat, { ordre: numeros, disposition, reecrits: pas?.reecrit === undefined ? [] : [pas.reecrit] });
         for (const [i, item] of [...liste.children].entries()) {
+            item.setAttribute('aria-selected', String(i === courant));
             if (i === courant) {
                 item.setAttribute('aria-current', 'step');
             } else {
                 item.removeAttribute('aria-current');
             }
+        }
+        if (courant >= 0) {
+            liste.setAttribute('aria-activedescendant', liste.children[courant].id);
+        } else {
+            liste.removeAttribute('aria-activedescendant');
         }
         if (pas === undefined) {
             // Said only when the user comes back here: after each answer, the log speaks.
@@ -98,6 +109,10 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         for (const element of source.children) {
             element.classList.toggle('courante', element === courante);
         }
+        if (aAnnoncer) {
+            annonce.textContent = texte.textContent;
+            aAnnoncer = false;
+        }
         activerBoutons();
     };
     // The buttons that can move from the current step; set at once, not at the next frame. A
@@ -119,10 +134,11 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
         }
     };
 
-    const aller = (indice) => {
+    const aller = (indice, parLaListe = false) => {
         if (donnees !== null) {
             courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
             revenu = true;
+            aAnnoncer = !parLaListe;
             activerBoutons();
             montrer();
         }
@@ -149,13 +165,17 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             }
         }, TOUT_JOUER_MS);
     });
-    // The arrow keys belong to the steps; the code box scrolls with its own.
+    // The arrow keys, Home and End belong to the steps; the code box scrolls with its own.
     liste.addEventListener('keydown', (evenement) => {
-        const sens = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[evenement.key];
-        if (sens !== undefined && donnees !== null) {
+        if (donnees === null) {
+            return;
+        }
+        const dernier = donnees.rejeu.pas.length - 1;
+        const vers = { ArrowRight: courant + 1, ArrowDown: courant + 1, ArrowLeft: courant - 1, ArrowUp: courant - 1, Home: 0, End: dernier }[evenement.key];
+        if (vers !== undefined) {
             evenement.preventDefault();
             arreter();
-            aller(courant + sens);
+            aller(Math.max(0, vers), true);
         }
     });
 
@@ -165,8 +185,13 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             donnees = { avant, x, rejeu, numeros };
             courant = -1;
             revenu = false;
-            liste.replaceChildren(...rejeu.pas.map((pas) => {
+            aAnnoncer = false;
+            annonce.textContent = '';
+            liste.replaceChildren(...rejeu.pas.map((pas, i) => {
                 const item = document.createElement('li');
+                item.id = `pas-${i + 1}`;
+                item.setAttribute('role', 'option');
+                item.setAttribute('aria-selected', 'false');
                 item.dataset.pas = pas.forme;
                 item.textContent = pas.texte;
                 return item;
@@ -181,6 +206,8 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             arreter();
             donnees = null;
             liste.replaceChildren();
+            liste.removeAttribute('aria-activedescendant');
+            annonce.textContent = '';
             dessin.replaceChildren();
             for (const element of source.querySelectorAll('.courante')) {
                 element.classList.remove('courante');
@@ -198,6 +225,8 @@ export function creerVuePas({ section, liste, texte, lien, source, dessin, etat,
             // Nothing to show until an answer: no drawing, no steps to reach (the style sheet
             // hides them while empty), no line marked.
             liste.replaceChildren();
+            liste.removeAttribute('aria-activedescendant');
+            annonce.textContent = '';
             dessin.replaceChildren();
             for (const element of source.querySelectorAll('.courante')) {
                 element.classList.remove('courante');
