@@ -19,14 +19,6 @@
 // as an element of its own, a block, so that a screen reader hears each output once, as new,
 // and the field is not announced again when the text next to it changes. The transcript as
 // seen is hidden from them, as the log is from the eyes.
-//
-// A run that starts while the field does not have the focus (the page's first, or one started
-// by a button, which then gives the field the focus) is silent until its first line is
-// handed over: what it writes until then goes to the log's first block, which describes the
-// field. A screen reader says it with the field, as the focus comes, rather than after all
-// that it says of the page as it loads; and it is not said again, since the description goes
-// once a line is handed over. A run that starts in the field (Enter at the end) is heard
-// through the log from the start.
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
 // over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come.
@@ -66,13 +58,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
     let prevu = false;
     let debutTranche = performance.now();
     let generation = 0; // the run that a read belongs to
-    let debut = null; // while the log is silent, its first block, which describes the field
-    const parler = () => {
-        debut?.removeAttribute('id');
-        debut = null;
-        lu.setAttribute('aria-live', 'polite');
-        champ.removeAttribute('aria-describedby');
-    };
 
     // Adds the text that waits to the transcript's last block, and shows the transcript's end.
     // Done at most once per frame, whatever the program wrote in between. A block that holds
@@ -87,13 +72,9 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         }
         let texte = aEcrire;
         aEcrire = '';
-        if (debut !== null) {
-            debut.append(texte);
-        } else {
-            const annonce = document.createElement('div');
-            annonce.textContent = texte;
-            lu.append(annonce);
-        }
+        const annonce = document.createElement('div');
+        annonce.textContent = texte;
+        lu.append(annonce);
         let bloc = sortie.lastElementChild;
         if (bloc !== null && longueurBloc >= BLOC) {
             const coupe = aLaLigne ? 0 : texte.indexOf('\n') + 1;
@@ -165,9 +146,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
     const remettre = (texte) => {
         if (!enService) {
             return;
-        }
-        if (debut !== null) {
-            parler();
         }
         afficher(texte);
         remis.push(encodeur.encode(texte));
@@ -322,15 +300,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         demarrer() {
             sortie.replaceChildren();
             lu.replaceChildren();
-            if (document.activeElement === champ) {
-                parler();
-            } else {
-                lu.setAttribute('aria-live', 'off');
-                debut = document.createElement('div');
-                debut.id = 'lu-debut';
-                lu.append(debut);
-                champ.setAttribute('aria-describedby', debut.id);
-            }
             longueurBloc = 0;
             aLaLigne = true;
             aEcrire = '';

@@ -146,14 +146,17 @@ async function webkit() {
     const pilote = spawn('xvfb-run', ['-a', '-s', '-screen 0 700x1400x24', 'WebKitWebDriver', `--port=${port}`], {
         detached: true,
         stdio: 'ignore',
-        env: { ...process.env, XDG_CONFIG_HOME: dossier },
+        // No bridge to an accessibility bus, which this screen has none of: GTK would look for
+        // one as the browser starts, and may wait long for it.
+        env: { ...process.env, XDG_CONFIG_HOME: dossier, NO_AT_BRIDGE: '1' },
     });
     const base = `http://127.0.0.1:${port}`;
-    const appel = async (methode, chemin, corps) => {
+    const appel = async (methode, chemin, corps, delai = 300_000) => {
         const reponse = await fetch(base + chemin, {
             method: methode,
             headers: { 'content-type': 'application/json' },
             body: corps === undefined ? undefined : JSON.stringify(corps),
+            signal: AbortSignal.timeout(delai),
         });
         const { value } = await reponse.json();
         if (value?.error) {
@@ -176,14 +179,24 @@ async function webkit() {
     return {
         nom: 'webkit',
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
-            const { sessionId } = await appel('POST', '/session', {
-                capabilities: {
-                    alwaysMatch: {
-                        browserName: 'MiniBrowser',
-                        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
-                    },
-                },
-            });
+            // A browser that does not come up within two minutes is started again, twice at most.
+            let sessionId;
+            for (let essai = 1; sessionId === undefined; essai++) {
+                try {
+                    ({ sessionId } = await appel('POST', '/session', {
+                        capabilities: {
+                            alwaysMatch: {
+                                browserName: 'MiniBrowser',
+                                'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+                            },
+                        },
+                    }, 120_000));
+                } catch (erreur) {
+                    if (essai >= 3) {
+                        throw erreur;
+                    }
+                }
+            }
             sessions.push(sessionId);
             const s = `/session/${sessionId}`;
             await appel('POST', `${s}/window/rect`, { x: 0, y: 0, width: largeur, height: hauteur });

@@ -484,7 +484,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         });
     }
 
-    test('the field has its name, the first output as its description until the first answer, and what soft keyboards need', async () => {
+    test('the field has its name and what soft keyboards need, and the log for screen readers holds the transcript', async () => {
         const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
         const attributs = await page.evaluate(() => {
             const c = document.getElementById('reponse');
@@ -496,15 +496,12 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         const arbre = await page.locator('body').ariaSnapshot();
         assert.match(arbre, /textbox "Votre réponse"/);
         assert.match(arbre, /- log: "Vouz allez faire une teste/);
-        // Until the first line, the log is silent and its first block, what the program wrote,
-        // describes the field, which a screen reader says with it; then the log speaks.
-        const description = () => page.locator('#reponse').evaluate((c) => [c.getAttribute('aria-describedby'), document.getElementById('lu').getAttribute('aria-live'),
-            document.getElementById(c.getAttribute('aria-describedby'))?.textContent]);
-        assert.deepEqual(await description(), ['lu-debut', 'off', (await transcript(page))]);
         assert.ok(await page.locator('.toucher').isVisible(), 'the touch hint is shown');
         await repondre(page, '7');
-        assert.deepEqual(await description(), [null, 'polite', undefined]);
+        // One element per frame's output, apart from the field: the banner's, then the answer's.
+        assert.deepEqual(await page.locator('#lu > div').allTextContents(), [(await transcript(page)).slice(0, (await transcript(page)).indexOf('7\n')), (await transcript(page)).slice((await transcript(page)).indexOf('7\n'))]);
         assert.equal(await page.locator('#lu').textContent(), await transcript(page), 'the log holds the transcript');
+        assert.equal(await page.locator('#reponse').getAttribute('aria-describedby'), null, 'nothing is said again with the field');
         await page.fermer();
     });
 

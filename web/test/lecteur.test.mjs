@@ -1,0 +1,170 @@
+// The page under a real screen reader, as a blind learner uses it: Orca, in Firefox and in
+// Chromium, its speech recorded by the listening harness (../shared/ecoute, or ECOUTE for its
+// run-orca.sh), the keys pressed by it: the answers 7 5 3 9 8, an empty line and 1, then the
+// step view by its buttons and its list, then the transcript read line by line. What Orca
+// sent to speech, and what the synthesizer said of it, is checked against the program's own
+// bytes and the steps' own sentences.
+//
+//   node --test web/test/lecteur.test.mjs
+//
+// Orca allows one instance per user: the runs go one after the other. Each takes 3 to 4 min.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { rejouer } from '../pas.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const harnais = path.resolve(process.env.ECOUTE ?? path.join(racine, '../shared/ecoute/run-orca.sh'));
+const programme = path.resolve(racine, process.env.PROGRAMME ?? 'build/suppression');
+const site = path.join(racine, 'build-web/site');
+
+const REPONSES = ['7', '5', '3', '9', '8', '', '1'];
+// The user acts this long after each key: enough for every answer's output to be said whole.
+const PATIENCE = 7;
+
+const manque = [
+    [fs.existsSync(harnais), `no listening harness at ${harnais} (set ECOUTE)`],
+    [fs.existsSync(path.join(site, 'index.html')), `no site built in ${site}`],
+    [fs.existsSync(programme), `no native program at ${programme}`],
+].find(([present]) => !present)?.[1];
+
+// What a key brought: summary.txt's blocks, each `--- what (at N s)` and its utterances, `sent
+// + N ms  audible + N ms  heard|CUT|NEVER SAID  "'text'"`.
+function lireResume(dossier) {
+    const blocs = [];
+    for (const ligne of fs.readFileSync(path.join(dossier, 'summary.txt'), 'utf8').split('\n')) {
+        const tete = ligne.match(/^--- (.*?)  \(at [\d.]+ s\)$/);
+        if (tete) {
+            blocs.push({ quoi: tete[1], dits: [] });
+            continue;
+        }
+        const dit = ligne.match(/^\s+sent \+\s*(-?\d+) ms\s+(?:audible \+\s*(-?\d+) ms\s+)?(heard|CUT|NEVER SAID|\(nothing\))\s+"'(.*)'"$/);
+        if (dit && blocs.length > 0) {
+            blocs.at(-1).dits.push({
+                envoye: Number(dit[1]),
+                audible: dit[2] === undefined ? null : Number(dit[2]),
+                sort: dit[3],
+                texte: dit[4].replace(/\\n/g, '\n').replace(/\\'/g, "'").replace(/\\\\/g, '\\'),
+            });
+        }
+    }
+    return blocs;
+}
+
+// What the synthesizer got: its chunks, with their times and lengths.
+function lireDits(dossier) {
+    return fs.readFileSync(path.join(dossier, 'said.log'), 'utf8').split('\n')
+        .map((l) => l.match(/^START (\S+) pid=\d+ lang=\S+ rate=\S+ dur=([\d.]+)s text=\[(.*)\]$/))
+        .filter(Boolean)
+        .map(([, heure, duree, texte]) => ({ heure, duree: Number(duree), texte }));
+}
+
+const normal = (texte) => texte.replace(/\s+/g, ' ').trim();
+
+// The program's own output for the dialogue, cut at each read: what each answer brings to the
+// log, its echo first, as a terminal shows it.
+function sortiesAttendues() {
+    const sortie = spawnSync(programme, { input: REPONSES.map((r) => `${r}\n`).join(''), encoding: 'latin1' }).stdout;
+    const invite = 'Quel element vous voulez supprimer : ';
+    const morceaux = sortie.split(invite);
+    const debut = morceaux[0] + invite;
+    // Five prompts: after each of the five answers, what follows up to the next prompt.
+    const apres = REPONSES.slice(0, 5).map((r, i) => `${r}\n${morceaux[i + 1]}${i + 2 < morceaux.length ? invite : ''}`);
+    return { debut, apres, tout: sortie };
+}
+
+// The words that a screen reader says for punctuation, at its default level, in French.
+const PONCTUATION = /(?<!\p{L})(deux points|point virgule|parenthèse|barre oblique|tiret|cadratin|guillemet|crochet|accolade|souligné|barre verticale|dièse)(?!\p{L})/u;
+
+const ecouter = (moteur) => {
+    const dossier = fs.mkdtempSync(path.join(os.tmpdir(), `ecoute-${moteur}-`));
+    const fin = spawnSync('bash', [harnais, racine], {
+        env: { ...process.env, ENGINE: moteur, SCENARIO: 'all', FAST: String(PATIENCE), OUT: dossier },
+        encoding: 'utf8',
+        timeout: 15 * 60_000,
+    });
+    return { dossier, statut: fin.status, message: `${fin.stdout}${fin.stderr}`.trim() };
+};
+
+describe('the page under a screen reader', { skip: manque ?? false }, () => {
+    const { debut, apres, tout } = manque ? {} : sortiesAttendues();
+    const code = manque ? '' : fs.readFileSync(path.join(site, 'list.cpp'), 'utf8');
+    // The steps of the pas scenario: the answer 7 on 3 7 8.
+    const pas = rejouer([3, 7, 8], 7, [0, 1, 2]).pas.map((p) => p.texte);
+
+    for (const moteur of ['firefox', 'chromium']) {
+        test(moteur, async (t) => {
+            const { dossier, statut, message } = ecouter(moteur);
+            if (statut === 3 && !process.env.CI) {
+                t.skip(`the harness cannot run here: ${message.split('\n').slice(0, 2).join(' ')}`);
+                return;
+            }
+            assert.equal(statut, 0, `run-orca.sh ended with ${statut}: ${message}; records in ${dossier}`);
+            const blocs = lireResume(dossier);
+            const bloc = (quoi) => blocs.find((b) => b.quoi === quoi) ?? assert.fail(`no "${quoi}" in ${dossier}/summary.txt`);
+            const ou = ` (${moteur}, records in ${dossier})`;
+
+            // At load: the first output, once, said whole; its list line soon after the page's
+            // load, taken as when Orca first speaks of the page's window. Orca says the window,
+            // the landmark, the field, focus mode and the end of the load first, about 9 s in
+            // all: the list line comes some 12 s after the window, and 15 s is the bound.
+            const charge = bloc('browser started').dits;
+            const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
+            const premier = charge.filter((d) => normal(d.texte).includes(normal(debut)));
+            assert.equal(premier.length, 1, `the first output is sent once at load${ou}`);
+            const chunk = lireDits(dossier).find((c) => normal(c.texte).startsWith('Vouz allez'));
+            assert.ok(chunk && premier[0].audible !== null, `the first output is said${ou}`);
+            const mots = normal(chunk.texte).split(' ');
+            const avantLaListe = mots.findIndex((m) => m === "L'etat");
+            const liste = premier[0].audible + 1000 * chunk.duree * (avantLaListe / mots.length) - fenetre.envoye;
+            t.diagnostic(`${moteur}: the list line is said ${(liste / 1000).toFixed(1)} s after the page's window`);
+            assert.ok(liste <= 15_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
+
+            // Each answer: its new output, once, sent within 1 s of Enter, and said whole.
+            for (const [i, reponse] of REPONSES.slice(0, 5).entries()) {
+                const dits = bloc(`enter '${reponse}'`).dits;
+                const siens = dits.filter((d) => normal(d.texte) === normal(apres[i]));
+                assert.equal(siens.length, 1, `the output of ${reponse} is sent once: ${JSON.stringify(dits.map((d) => d.texte))}${ou}`);
+                assert.ok(siens[0].envoye <= 1000, `the output of ${reponse} is sent ${siens[0].envoye} ms after Enter${ou}`);
+                assert.equal(siens[0].sort, 'heard', `the output of ${reponse} is said to its end${ou}`);
+            }
+            // The last read says what ends it.
+            assert.ok(bloc("enter '8'").dits.some((d) => d.texte.startsWith('La liste est vide ou la lecture est finie.') && d.texte.includes('Un nombre ou un mot puis Entrée')),
+                `the last read's message, after 8${ou}`);
+            // Until the run starts again: the banner once, and nothing of the old instructions.
+            const dialogue = blocs.slice(0, blocs.findIndex((b) => b.quoi === 'enter (restart)'));
+            const banniere = dialogue.flatMap((b) => b.dits).filter((d) => d.texte.includes('Vouz allez'));
+            assert.equal(banniere.length, 1, `the banner is sent once in a run${ou}`);
+            assert.ok(!dialogue.some((b) => b.dits.some((d) => d.texte.includes('Entrée envoie la ligne'))), `the field's old description is not said${ou}`);
+
+            // The steps: by their buttons, then by the list's arrows, each said as it comes.
+            // Firefox says an option's number before it.
+            const phrase = (d) => d.texte.replace(/^\d+\. /, '');
+            const ditApres = (quoi, attendue) => assert.ok(bloc(quoi).dits.some((d) => phrase(d) === attendue),
+                `after "${quoi}": "${attendue}" in ${JSON.stringify(bloc(quoi).dits.map((d) => d.texte))}${ou}`);
+            for (let k = 1; k <= 3; k++) {
+                ditApres(`space (Pas suivant) ${k}`, pas[k - 1]);
+            }
+            ditApres('space (Pas precedent)', pas[1]);
+            const fleches = blocs.filter((b) => b.quoi === 'Down (list of steps)' || b.quoi === 'Up (list of steps)');
+            assert.deepEqual(fleches.map((b) => b.dits.map(phrase).find((p) => pas.includes(p))), [pas[2], pas[3], pas[2]],
+                `the list's arrows move the steps, each said${ou}`);
+
+            // No punctuation said aloud in what the page says of its own. Left out: the
+            // browser's window title, and what the program printed and the code, shown as they
+            // are, which come after the name and the role of what holds them ("… région 1 …").
+            const lettres = (texte) => normal(texte.replace(new RegExp(PONCTUATION.source, 'gu'), ' ').replace(/\bpoint\b/g, ' ')
+                .replace(/[^\p{L}\p{N}]+/gu, ' ')).toLowerCase();
+            const leurs = lettres(`${tout}\n${code.split('\n').map((l, i) => `${i + 1} ${l}`).join('\n')}`);
+            const pagePonctuee = lireDits(dossier).map((c) => c.texte)
+                .filter((texte) => PONCTUATION.test(texte) && !/(Mozilla Firefox|Chromium) cadre\.?$/.test(texte))
+                .filter((texte) => !leurs.includes(lettres(texte.split(' région ').at(-1))));
+            assert.deepEqual(pagePonctuee, [], `punctuation said aloud${ou}`);
+            fs.rmSync(dossier, { recursive: true, force: true });
+        });
+    }
+});
