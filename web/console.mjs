@@ -19,14 +19,15 @@
 // as an element of its own, a block, so that a screen reader hears each output once, as new,
 // and the field is not announced again when the text next to it changes. The transcript as
 // seen is hidden from them, as the log is from the eyes.
+//
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
 // over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come.
 // enVue, the field by default, is kept in view after each output while the field has the
 // focus: an element under the field, such as a status line, brings the field with it.
 
-// A block of the transcript is closed once it holds this much text, at its last line break,
-// and the field moves on to a new block: a long dialogue is then not laid out again whole at
+// A block of the transcript is closed once it holds this much text, at the end of its line,
+// and what follows goes to a new block: a long dialogue is then not laid out again whole at
 // every answer, and the blocks out of view are not laid out at all.
 const BLOC = 8192;
 // A read served at once, within the task that asked, while the task is younger than this;
