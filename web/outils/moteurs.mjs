@@ -201,7 +201,18 @@ async function webkit() {
             const s = `/session/${sessionId}`;
             await appel('POST', `${s}/window/rect`, { x: 0, y: 0, width: largeur, height: hauteur });
             await appel('POST', `${s}/url`, { url });
-            const evaluer = (expression) => appel('POST', `${s}/execute/sync`, { script: `return ${expression};`, args: [] });
+            // A result that the driver, loaded, once failed to read back is asked for again.
+            const evaluer = async (expression) => {
+                for (let essai = 1; ; essai++) {
+                    try {
+                        return await appel('POST', `${s}/execute/sync`, { script: `return ${expression};`, args: [] });
+                    } catch (erreur) {
+                        if (essai >= 3 || !/Could not parse script result/.test(erreur.message)) {
+                            throw erreur;
+                        }
+                    }
+                }
+            };
             await evaluer(ECOUTE);
             const actions = (liste) => appel('POST', `${s}/actions`, { actions: [{ type: 'key', id: 'clavier', actions: liste }] });
             return {
