@@ -65,7 +65,7 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
     // BLOC bytes or more is closed at the end of its line, which may come in this text: what
     // follows goes to a new block. Nothing already in the transcript moves.
     let longueurBloc = 0;
-    let aLaLigne = true; // the last block ends with a line break
+    let aLaLigne = true; // the transcript ends with a line break
     const montrer = () => {
         prevu = false;
         if (aEcrire.length === 0) {
@@ -77,16 +77,15 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         annonce.textContent = texte;
         lu.append(annonce);
         let bloc = sortie.lastElementChild;
-        if (bloc !== null && longueurBloc >= BLOC) {
-            const coupe = aLaLigne ? 0 : texte.indexOf('\n') + 1;
-            if (aLaLigne || coupe > 0) {
-                if (coupe > 0) {
-                    ajouter(bloc, texte.slice(0, coupe));
-                    texte = texte.slice(coupe);
-                }
-                bloc = null;
+        const coupe = aLaLigne ? 0 : texte.indexOf('\n') + 1;
+        if (bloc !== null && longueurBloc >= BLOC && (aLaLigne || coupe > 0)) {
+            if (coupe > 0) {
+                ajouter(bloc, texte.slice(0, coupe));
             }
+            texte = texte.slice(coupe);
+            bloc = null;
         }
+        aLaLigne = annonce.textContent.endsWith('\n');
         if (texte.length > 0) {
             if (bloc === null) {
                 bloc = nouveauBloc();
@@ -95,9 +94,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
             }
             ajouter(bloc, texte);
             longueurBloc += texte.length;
-            aLaLigne = texte.endsWith('\n');
-        } else {
-            aLaLigne = true;
         }
         journal.scrollTop = journal.scrollHeight;
         // The page too shows the field, where the view is too low for all of it.
