@@ -115,7 +115,9 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         if (oui !== enAttente) {
             enAttente = oui;
             if (prevu) {
-                requestAnimationFrame(() => attend(oui));
+                // The frame after the output's own: a browser that gathers a frame's changes
+                // for the screen reader in one batch would otherwise send the state first.
+                requestAnimationFrame(() => requestAnimationFrame(() => attend(oui)));
             } else {
                 attend(oui);
             }

@@ -108,10 +108,11 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             const bloc = (quoi) => blocs.find((b) => b.quoi === quoi) ?? assert.fail(`no "${quoi}" in ${dossier}/summary.txt`);
             const ou = ` (${moteur}, records in ${dossier})`;
 
-            // At load: the first output, once, said whole; its list line soon after the page's
-            // load, taken as when Orca first speaks of the page's window. Orca says the window,
-            // the landmark, the field, focus mode and the end of the load first, about 9 s in
-            // all: the list line comes some 12 s after the window, and 15 s is the bound.
+            // At load: the first output, once, said whole, and the state after it; its list line
+            // soon after the page's load, taken as when Orca first speaks of the page's window.
+            // Orca says the window, the landmark, the field and focus mode first, and Chromium's
+            // load besides, 7 to 8 s in all: the list line comes 9.5 to 11 s after the window,
+            // and 12 s is the bound.
             const charge = bloc('browser started').dits;
             const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
             const premier = charge.filter((d) => normal(d.texte).includes(normal(debut)));
@@ -122,7 +123,9 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             const avantLaListe = mots.findIndex((m) => m === "L'etat");
             const liste = premier[0].audible + 1000 * chunk.duree * (avantLaListe / mots.length) - fenetre.envoye;
             t.diagnostic(`${moteur}: the list line is said ${(liste / 1000).toFixed(1)} s after the page's window`);
-            assert.ok(liste <= 15_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
+            const etat = charge.findIndex((d) => /attend votre réponse/.test(d.texte));
+            assert.ok(etat > charge.indexOf(premier[0]), `the state at load is said after the first output${ou}`);
+            assert.ok(liste <= 12_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
 
             // Each answer: its new output, once, sent within 1 s of Enter, and said whole.
             for (const [i, reponse] of REPONSES.slice(0, 5).entries()) {
