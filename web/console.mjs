@@ -7,6 +7,7 @@
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
+//   console_.taper('7\n3\n');              // text handed over as if typed (a shared link's)
 //   console_.finDeLEntree();                // Ctrl-D: the line without "\n"; alone, the end
 //   console_.interrompre();                 // Ctrl-C: ^C, and interrompre() is called
 //   console_.arreter();                     // the run is over: nothing more reaches it, and
@@ -34,6 +35,8 @@ const BLOC = 8192;
 // after it, the next read waits for a task of its own, so that the page stays responsive to
 // the keys and buttons while it answers a flood of pasted lines.
 const TRANCHE_MS = 8;
+// How long after an output its state follows it.
+const APRES_LA_SORTIE_MS = 300;
 
 const nouveauBloc = () => {
     const bloc = document.createElement('div');
@@ -109,15 +112,17 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         }
     };
 
-    // Said once the output that came before it is in the log, so that a screen reader hears
-    // the program's text first, then the state.
+    // Said once the output that came before it is in the log, and some time after it, so that
+    // a screen reader hears the program's text first, then the state: a browser gathers the
+    // changes that it sends to the screen reader in batches of its own, and, even a frame
+    // later, one batch may still hold both. Only the latest state is ever shown.
+    let signal = 0;
     const signalerAttente = (oui) => {
         if (oui !== enAttente) {
             enAttente = oui;
+            const numero = ++signal;
             if (prevu) {
-                // The frame after the output's own: a browser that gathers a frame's changes
-                // for the screen reader in one batch would otherwise send the state first.
-                requestAnimationFrame(() => requestAnimationFrame(() => attend(oui)));
+                requestAnimationFrame(() => setTimeout(() => numero === signal && attend(oui), APRES_LA_SORTIE_MS));
             } else {
                 attend(oui);
             }
@@ -268,6 +273,11 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
     });
 
     return {
+        // Hands text over to the program as if it were typed: it shows in the transcript, and
+        // its lines wait, in order, for the program to read them.
+        taper(texte) {
+            remettre(texte);
+        },
         lire(taille) {
             // A read that can be served at once is, while the task that asked is young.
             if (remis.length > 0 && performance.now() - debutTranche < TRANCHE_MS) {

@@ -377,7 +377,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                     assert.deepEqual(vues, natives, `after ${touches.join(' ')}`);
                     assert.equal(await attendre(() => onglet.evaluer(ALTERNATIVE), (t) => t === liste), liste);
                 }
-                assert.match(await onglet.evaluer(ETAT), /attend une dernière réponse/);
+                assert.match(await attendre(() => onglet.evaluer(ETAT), (t) => /attend une dernière réponse/.test(t)), /attend une dernière réponse/);
                 await verifierDecalages(onglet, `${nom} 1280×800, loaded and four answers`);
                 await onglet.capture(path.join(captures, `${nom}-1280.png`));
                 // "Fin de l'entrée" on the empty line: the end of input, as Ctrl-D.

@@ -121,7 +121,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         assert.deepEqual(await lignes(page), PREMIER_ECRAN);
         assert.equal(await alternative(page), LISTE_378);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'reponse');
-        assert.match(await etat(page), /attend votre réponse/);
+        assert.match(await attendre(() => etat(page), (t) => /attend votre réponse/.test(t)), /attend votre réponse/);
         await page.fermer();
     });
 
@@ -169,7 +169,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
                 assert.deepEqual(vu, voulu, `after ${touches.join(' ')}`);
             }
             assert.equal(await alternative(page), 'tete vaut null, la liste est vide');
-            assert.match(await etat(page), /texte de fin et attend une dernière réponse/);
+            assert.match(await attendre(() => etat(page), (t) => /dernière réponse/.test(t)), /texte de fin et attend une dernière réponse/);
             await page.screenshot({ path: path.join(captures, 'dialogue.png') });
         }));
 
@@ -865,7 +865,7 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
             await page.evaluate(apresImages(10));
             const l = await lignes(page);
             assert.deepEqual(l, PREMIER_ECRAN, `${nom}: one banner and one prompt`);
-            assert.equal(await etat(page), 'Le programme attend votre réponse.', nom);
+            assert.equal(await attendre(() => etat(page), (t) => t === 'Le programme attend votre réponse.'), 'Le programme attend votre réponse.', nom);
             // The answer reaches the one run left, once.
             await page.locator('#reponse').focus();
             await repondre(page, '7');
