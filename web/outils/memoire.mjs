@@ -94,6 +94,55 @@ function role(nom) {
     return nom === 'dlfree' || nom === 'free' ? 'free' : 'autre';
 }
 
+// One removal, from the accesses between two displays (`tranche`): the elements visited, the
+// stop and its reason, each rewrite with its old and new value, the block released, and the
+// memory after each store to a field or to tete. `ctx` holds the memory as the accesses
+// before left it, which this reading brings up to date.
+function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, cliche }) {
+    const visites = [];
+    const reecritures = [];
+    const etats = [];
+    let suivantNul = false;
+    let libere = null;
+    let dernierVisite = null;
+    for (const e of tranche) {
+        if (e.role === 'free' && libere === null) {
+            const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
+            if (b !== undefined) {
+                libere = memoire.get(b + VAL);
+                liberes.add(rang(b));
+            }
+        }
+        if (e.role !== 'programme') {
+            continue;
+        }
+        const champ = blocs.includes(e.adresse - VAL) ? 'val' : blocs.includes(e.adresse - PRECEDENT) ? 'precedent' : blocs.includes(e.adresse - SUIVANT) ? 'suivant' : e.adresse === slot ? 'tete' : null;
+        if (champ === null) {
+            continue;
+        }
+        if (e.genre === 'L') {
+            // A visit is a block whose value is read, once however many times it is read in a
+            // row: two neighbours may hold the same value.
+            if (champ === 'val' && dernierVisite !== e.adresse) {
+                dernierVisite = e.adresse;
+                visites.push(e.valeur);
+            }
+            suivantNul ||= champ === 'suivant' && e.valeur === 0;
+        } else if (champ !== 'val') {
+            const base = champ === 'tete' ? null : e.adresse - (champ === 'precedent' ? PRECEDENT : SUIVANT);
+            reecritures.push({
+                champ: champ === 'tete' ? 'tete' : `${memoire.get(base + VAL)}.${champ}`,
+                ancien: nom(memoire.get(e.adresse)),
+                nouveau: nom(e.valeur),
+            });
+            memoire.set(e.adresse, e.valeur);
+            etats.push(cliche());
+        }
+    }
+    const arret = reecritures.length > 0 ? 'trouve' : suivantNul ? 'fin-de-liste' : 'superieur';
+    return { visites, arret, reecritures, libere, etats, apres: cliche() };
+}
+
 export function lirePas(evenements, sites) {
     const noms = new Set(Object.values(sites));
     if (![...noms].some((nom) => nom.startsWith('afficher('))) {
@@ -164,44 +213,7 @@ export function lirePas(evenements, sites) {
         if (k + 1 === departs.length) {
             break;
         }
-        const visites = [];
-        const reecritures = [];
-        const etats = [];
-        let suivantNul = false;
-        let libere = null;
-        for (const e of tranche) {
-            if (e.role === 'free' && libere === null) {
-                const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
-                if (b !== undefined) {
-                    libere = memoire.get(b + VAL);
-                    liberes.add(rang(b));
-                }
-            }
-            if (e.role !== 'programme') {
-                continue;
-            }
-            const champ = blocs.includes(e.adresse - VAL) ? 'val' : blocs.includes(e.adresse - PRECEDENT) ? 'precedent' : blocs.includes(e.adresse - SUIVANT) ? 'suivant' : e.adresse === slot ? 'tete' : null;
-            if (champ === null) {
-                continue;
-            }
-            if (e.genre === 'L') {
-                if (champ === 'val' && visites.at(-1) !== e.valeur) {
-                    visites.push(e.valeur);
-                }
-                suivantNul ||= champ === 'suivant' && e.valeur === 0;
-            } else if (champ !== 'val') {
-                const base = champ === 'tete' ? null : e.adresse - (champ === 'precedent' ? PRECEDENT : SUIVANT);
-                reecritures.push({
-                    champ: champ === 'tete' ? 'tete' : `${memoire.get(base + VAL)}.${champ}`,
-                    ancien: nom(memoire.get(e.adresse)),
-                    nouveau: nom(e.valeur),
-                });
-                memoire.set(e.adresse, e.valeur);
-                etats.push(cliche());
-            }
-        }
-        const arret = reecritures.length > 0 ? 'trouve' : suivantNul ? 'fin-de-liste' : 'superieur';
-        removals.push({ visites, arret, reecritures, libere, etats, apres: cliche() });
+        removals.push(lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, cliche }));
     }
     return { blocs, slot, removals, listes };
 }
@@ -218,4 +230,96 @@ export function selonLeRejeu(pas) {
         reecritures,
         libere: libere === undefined ? null : Number(libere[1]),
     };
+}
+
+// The calls of the page's own list entry (web/labo.cpp), read one by one from the twin's
+// accesses during each: a build, then removals, as the page makes them.
+//
+//   const lu = lireLabo([{ appel: 'construire', evenements }, { appel: 'retirer', evenements }, ...], sites);
+//   lu[k] = { appel: 'construire', rangs: [0, 1, 2], liste: [3, 9, 5] }
+//         | { appel: 'retirer', visites, arret, reecritures, libere, etats, apres, liste }
+// `rangs` are the blocks' ranks of allocation, in the order of the list built; `liste` what
+// afficher read at the end of the call. A build that made no list gives rangs [] and liste
+// null.
+//
+// Besides facts 1 and 4 above, it relies on these, each checked:
+//  L1. labo_construire fills every block with stores of its own at offsets 0, 4 and 8, links
+//      them both ways, and stores the first in tete's slot, a word outside every block, which
+//      afficher loads before it reads any block.
+//  L2. The ranks of allocation: dlmalloc marks each chunk that it hands out as in use, by a
+//      write of its head, the word right below the block, with the bit CINUSE (2) set; the
+//      order of these writes is the order in which the blocks were obtained. (It may write the
+//      head of a chunk before handing it out, as the top of the heap moves up: without CINUSE.)
+export function lireLabo(appels, sites) {
+    const resultats = [];
+    let ctx = null;
+    const lus = (acces) => acces.filter((e) => e.role === 'afficher' && e.genre === 'L' && ctx.blocs.includes(e.adresse - VAL)).map((e) => e.valeur);
+    for (const { appel, evenements } of appels) {
+        const acces = evenements.map((e) => ({ ...e, role: role(sites[e.site]), nom: sites[e.site] }));
+        if (appel === 'retirer') {
+            if (ctx === null) {
+                throw new Error('a removal before any build');
+            }
+            const retrait = lireUnRetrait(acces, ctx);
+            resultats.push({ appel, ...retrait, liste: lus(acces) });
+            continue;
+        }
+        const stores = new Map();
+        for (const e of acces.filter((a) => a.nom === 'labo_construire' && a.genre === 'S')) {
+            stores.set(e.adresse, e.valeur);
+        }
+        const candidats = [...stores.keys()].filter((a) => stores.has(a + PRECEDENT) && stores.has(a + SUIVANT));
+        const premierAfficher = acces.findIndex((e) => e.role === 'afficher');
+        if (premierAfficher < 0) {
+            if (candidats.length > 0) {
+                throw new FaitManquant('fact L1, the build', 'blocks were filled but afficher was not called');
+            }
+            ctx = null;
+            resultats.push({ appel, rangs: [], liste: null });
+            continue;
+        }
+        // The list as built, from tete's slot: the store of a block's address outside every
+        // block that afficher then loads first.
+        const dansUnBloc = (adresse) => candidats.some((a) => adresse >= a && adresse < a + 12);
+        // What afficher loads before, such as the state of standard output, is not the list's.
+        const premierLu = acces.slice(premierAfficher)
+            .find((e) => e.role === 'afficher' && e.genre === 'L' && (candidats.includes(e.valeur) || dansUnBloc(e.adresse)));
+        const slot = premierLu?.adresse;
+        const tete = stores.get(slot);
+        if (slot === undefined || dansUnBloc(slot) || !candidats.includes(tete)) {
+            throw new FaitManquant('fact L1, the build', 'afficher does not first load a slot that labo_construire set to a block');
+        }
+        const ordre = [];
+        for (let a = tete, avant = 0; a !== 0; avant = a, a = stores.get(a + SUIVANT)) {
+            if (!candidats.includes(a) || ordre.includes(a) || stores.get(a + PRECEDENT) !== avant) {
+                throw new FaitManquant('fact L1, the build', 'the blocks stored are not linked both ways from tete to null');
+            }
+            ordre.push(a);
+        }
+        // The order in which dlmalloc marked each block's chunk in use.
+        const CINUSE = 2;
+        const premiere = (a) => acces.findIndex((e) => e.nom === 'dlmalloc' && e.genre === 'S' && e.adresse === a - 4 && (e.valeur & CINUSE) !== 0);
+        if (ordre.some((a) => premiere(a) < 0)) {
+            throw new FaitManquant('fact L2, the ranks of allocation', 'dlmalloc did not mark the chunk of a block in use');
+        }
+        const parAdresse = [...ordre].sort((a, b) => premiere(a) - premiere(b));
+        const memoire = new Map(stores);
+        memoire.set(slot, tete);
+        const rang = (adresse) => (adresse === 0 ? null : parAdresse.indexOf(adresse));
+        const liberes = new Set();
+        const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
+        const cliche = () => ({
+            tete: rang(memoire.get(slot)),
+            blocs: parAdresse.map((a, bloc) => ({
+                bloc,
+                val: memoire.get(a + VAL),
+                precedent: rang(memoire.get(a + PRECEDENT)),
+                suivant: rang(memoire.get(a + SUIVANT)),
+                libere: liberes.has(bloc),
+            })),
+        });
+        ctx = { blocs: parAdresse, slot, memoire, liberes, rang, nom, cliche };
+        resultats.push({ appel, rangs: ordre.map(rang), liste: lus(acces) });
+    }
+    return resultats;
 }

@@ -1,0 +1,156 @@
+// "Votre liste": what the learner types, read by strict rules, and the compiled list unit that
+// builds and changes the list, in an instance of the program's module that runs no main.
+//
+//   lireValeurs('3, 9 5')          -> { valeurs: [3, 9, 5] } or { erreur: '9x n’est pas un entier.' }
+//   lireCas('#liste=3,9,5&retirer=5')
+//                                  -> { liste: [3, 9, 5], retirer: [5] }, { reponses: [7, 3] },
+//                                     { erreur }, or null for no case at all
+//   lienDuCas(cas)                 -> '#liste=3,9,5&retirer=5'
+//   const labo = await creerLabo(creerModule, { wasmBinary });
+//   labo.construire([3, 9, 5])     -> { construite: true, sortie: "\nL'etat de la liste est : ..." }
+//   labo.retirer(5)                -> { sortie: ' \n  l\'element 5 ...' }
+//
+// Nothing typed is ever run, inserted as HTML or fetched: it is only read as numbers.
+
+export const VALEURS_MAX = 12;
+const MIN = -(2 ** 31);
+const MAX = 2 ** 31 - 1;
+// A token as the learner wrote it, shortened where it is too long to be said.
+const cite = (jeton) => (jeton.length > 24 ? `${jeton.slice(0, 20)}…` : jeton);
+
+// Reads 1 to 12 signed 32-bit decimal integers, separated by blanks or commas, in any order,
+// duplicates allowed. The first fault found, reading from the left, is the answer, so that a
+// very long text is not read further than its first bad token.
+export function lireValeurs(texte) {
+    const valeurs = [];
+    // Each token with what ends it: blanks, or a comma with blanks around it.
+    const motif = /[^\s,]*/gy;
+    let position = texte.match(/^\s*/)[0].length;
+    if (position === texte.length) {
+        return { erreur: 'Tapez au moins une valeur.' };
+    }
+    for (;;) {
+        motif.lastIndex = position;
+        const jeton = motif.exec(texte)[0];
+        position += jeton.length;
+        if (jeton === '') {
+            return { erreur: 'Une valeur manque entre deux virgules.' };
+        }
+        if (!/^[+-]?[0-9]+$/.test(jeton)) {
+            return { erreur: `${cite(jeton)} n’est pas un entier.` };
+        }
+        const chiffres = jeton.replace(/^[+-]?0*/, '');
+        const valeur = chiffres.length > 10 ? Infinity : Number(jeton);
+        if (valeur < MIN || valeur > MAX) {
+            return { erreur: `${cite(jeton)} dépasse les entiers de 32 bits.` };
+        }
+        if (valeurs.length === VALEURS_MAX) {
+            return { erreur: `${VALEURS_MAX} valeurs au plus.` };
+        }
+        valeurs.push(valeur === 0 ? 0 : valeur);
+        const separateur = /\s*,\s*|\s+/y;
+        separateur.lastIndex = position;
+        const sep = separateur.exec(texte);
+        if (sep === null) {
+            return { valeurs };
+        }
+        position += sep[0].length;
+        if (position === texte.length) {
+            return sep[0].includes(',') ? { erreur: 'Une valeur manque après la dernière virgule.' } : { valeurs };
+        }
+    }
+}
+
+// A case held in a link's fragment: "liste=V,V,...", with "&retirer=V,V,..." or not, or
+// "reponses=V,V,...". The values follow the rules of lireValeurs. Anything else is refused.
+export function lireCas(fragment) {
+    const texte = fragment.replace(/^#/, '');
+    if (texte === '') {
+        return null;
+    }
+    const parties = texte.split('&').map((partie) => {
+        const egal = partie.indexOf('=');
+        if (egal < 0) {
+            return { cle: partie, valeur: null };
+        }
+        let valeur;
+        try {
+            valeur = decodeURIComponent(partie.slice(egal + 1));
+        } catch {
+            valeur = null;
+        }
+        return { cle: partie.slice(0, egal), valeur };
+    });
+    const cles = parties.map((p) => p.cle).join('&');
+    const formes = ['liste', 'liste&retirer', 'reponses'];
+    if (!formes.includes(cles) || parties.some((p) => p.valeur === null)) {
+        return { erreur: 'Ce lien ne décrit pas un cas. Il attend liste= et retirer=, ou reponses=.' };
+    }
+    const cas = {};
+    for (const { cle, valeur } of parties) {
+        const lu = lireValeurs(valeur);
+        if (lu.erreur !== undefined) {
+            return { erreur: `Dans le lien, ${cle}, ${lu.erreur.charAt(0).toLowerCase()}${lu.erreur.slice(1)}` };
+        }
+        cas[cle] = lu.valeurs;
+    }
+    return cas;
+}
+
+export function lienDuCas(cas) {
+    if (cas.reponses !== undefined) {
+        return `#reponses=${cas.reponses.join(',')}`;
+    }
+    const retirer = cas.retirer?.length > 0 ? `&retirer=${cas.retirer.join(',')}` : '';
+    return `#liste=${cas.liste.join(',')}${retirer}`;
+}
+
+// The list entry of the module, in an instance of its own that runs no main. What each call
+// prints is gathered and given back with its result.
+// wasmBinary and importations are as for programme.mjs's executer: the module's code, where
+// it is not fetched, and what it imports besides Emscripten's own (the traced twin's).
+export async function creerLabo(creerModule, { wasmBinary, importations } = {}) {
+    let sortie = [];
+    const options = {
+        ecrireSortie: (fd, octets) => {
+            if (fd === 1) {
+                sortie.push(octets.slice());
+            }
+        },
+        lireEntree: () => new Promise(() => {}),
+    };
+    if (wasmBinary !== undefined) {
+        options.wasmBinary = wasmBinary;
+    }
+    if (importations !== undefined) {
+        options.instantiateWasm = (imports, recevoir) => {
+            imports.env = { ...imports.env, ...importations };
+            WebAssembly.instantiate(wasmBinary, imports).then(({ instance, module }) => recevoir(instance, module));
+            return {};
+        };
+    }
+    const module = await creerModule(options);
+    const decodeur = new TextDecoder('latin1');
+    const appeler = (fonction) => {
+        sortie = [];
+        const resultat = fonction();
+        const texte = sortie.map((octets) => decodeur.decode(octets, { stream: true })).join('') + decodeur.decode();
+        return { resultat, sortie: texte };
+    };
+    return {
+        construire(valeurs) {
+            const { resultat, sortie: texte } = appeler(() => {
+                valeurs.forEach((v, i) => module._labo_valeur(i, v));
+                return module._labo_construire(valeurs.length);
+            });
+            return { construite: resultat === 1, sortie: texte };
+        },
+        retirer(x) {
+            const { resultat, sortie: texte } = appeler(() => module._labo_retirer(x));
+            return { retire: resultat === 1, sortie: texte };
+        },
+        vider() {
+            module._labo_vider();
+        },
+    };
+}

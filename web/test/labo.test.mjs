@@ -1,0 +1,233 @@
+// "Votre liste" proven against the compiled list unit: the page's entry (web/labo.cpp), in the
+// web build and in its traced twin, on random lists with random values to remove, must print
+// the bytes of the same entry built natively (build/tests/labo_natif), and the steps and
+// every state read from the twin's memory must be the page's replay and model. The rules that
+// read what the learner types are checked on their own, by a table.
+//
+//   node --test web/test/
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { creerTrace, lireLabo, selonLeRejeu } from '../outils/memoire.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
+const trace = path.resolve(racine, process.env.TRACE ?? 'build-web/trace');
+const natif = path.resolve(racine, process.env.LABO_NATIF ?? 'build/tests/labo_natif');
+const panne = path.join(path.dirname(natif), 'labo_panne');
+const manqueSite = fs.existsSync(path.join(site, 'labo.mjs')) ? false : `no site built in ${site}`;
+const manque = manqueSite ||
+    [
+        [fs.existsSync(path.join(trace, 'sites.json')), `no traced twin in ${trace}`],
+        [fs.existsSync(natif), `no native build of the list entry at ${natif} (cmake --build build)`],
+    ].find(([present]) => !present)?.[1] || false;
+
+const importer = (module) => import(pathToFileURL(path.join(site, module)).href);
+
+describe('what the learner types', { skip: manqueSite }, () => {
+    test('is read as 1 to 12 signed 32-bit integers, or refused with the first fault named', async () => {
+        const { lireValeurs } = await importer('labo.mjs');
+        const cas = [
+            ['3 7 8', [3, 7, 8]],
+            ['3,9,5', [3, 9, 5]],
+            ['  3 , 7,7\t8  ', [3, 7, 7, 8]],
+            ['-5 0 100', [-5, 0, 100]],
+            ['+7 -0 0008', [7, 0, 8]],
+            ['-2147483648 2147483647', [-(2 ** 31), 2 ** 31 - 1]],
+            ['1 2 3 4 5 6 7 8 9 10 11 12', [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]],
+            ['', 'Tapez au moins une valeur.'],
+            ['   ', 'Tapez au moins une valeur.'],
+            ['9x', '9x n’est pas un entier.'],
+            ['3 --3', '--3 n’est pas un entier.'],
+            ['1e3', '1e3 n’est pas un entier.'],
+            ['3,,5', 'Une valeur manque entre deux virgules.'],
+            [',3', 'Une valeur manque entre deux virgules.'],
+            ['3,', 'Une valeur manque après la dernière virgule.'],
+            ['2147483648', '2147483648 dépasse les entiers de 32 bits.'],
+            ['-2147483649', '-2147483649 dépasse les entiers de 32 bits.'],
+            [`${'0'.repeat(30)}7`, [7]],
+            ['1 2 3 4 5 6 7 8 9 10 11 12 13', '12 valeurs au plus.'],
+            ['1 2 3 4 5 6 7 8 9 10 11 12 x', 'x n’est pas un entier.'],
+            [`${'9'.repeat(40)}`, `${'9'.repeat(20)}… dépasse les entiers de 32 bits.`],
+        ];
+        for (const [texte, attendu] of cas) {
+            const lu = lireValeurs(texte);
+            assert.deepEqual(Array.isArray(attendu) ? lu.valeurs : lu.erreur, attendu, JSON.stringify(texte));
+        }
+        // A paste of a million characters is answered at its first bad token, or its 13th value.
+        for (const [texte, attendu] of [[`1 x ${'2 '.repeat(500_000)}`, 'x n’est pas un entier.'], ['7 '.repeat(500_000), '12 valeurs au plus.']]) {
+            const debut = performance.now();
+            assert.equal(lireValeurs(texte).erreur, attendu);
+            assert.ok(performance.now() - debut < 1000, 'read at its first fault, not to the end');
+        }
+    });
+
+    test('a link\'s fragment holds a case, read by the same rules, and nothing else', async () => {
+        const { lireCas, lienDuCas } = await importer('labo.mjs');
+        const cas = [
+            ['', null],
+            ['#', null],
+            ['#liste=3,9,5&retirer=5,9', { liste: [3, 9, 5], retirer: [5, 9] }],
+            ['#liste=8', { liste: [8] }],
+            ['#liste=-5%200%20100', { liste: [-5, 0, 100] }],
+            ['#reponses=7,3', { reponses: [7, 3] }],
+        ];
+        for (const [fragment, attendu] of cas) {
+            assert.deepEqual(lireCas(fragment), attendu, fragment);
+            if (attendu !== null) {
+                assert.deepEqual(lireCas(lienDuCas(attendu)), attendu, `${fragment}: its link reads back`);
+            }
+        }
+        const refuses = [
+            '#retirer=5',
+            '#liste=3&reponses=7',
+            '#liste=3,9x',
+            '#liste=3&retirer=',
+            '#liste',
+            '#liste=%E0%A4%A',
+            '#liste=1&liste=2',
+            '#liste=<img src=x onerror=alert(1)>',
+            '#reponses=javascript:alert(1)',
+            `#liste=${'1,'.repeat(12)}1`,
+        ];
+        for (const fragment of refuses) {
+            assert.ok(lireCas(fragment)?.erreur, `${fragment} is refused`);
+        }
+    });
+});
+
+// A seeded generator, so that a failing case can be found again.
+function generateur(graine) {
+    let a = graine >>> 0;
+    const hasard = () => {
+        a = (a + 0x6d2b79f5) >>> 0;
+        let t = a;
+        t = Math.imul(t ^ (t >>> 15), t | 1);
+        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+        return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+    };
+    const entier = (min, max) => min + Math.floor(hasard() * (max - min + 1));
+    const valeur = () => {
+        const r = hasard();
+        if (r < 0.6) {
+            return entier(-9, 20);
+        }
+        if (r < 0.75) {
+            return [-(2 ** 31), -(2 ** 31) + 1, 2 ** 31 - 1, 2 ** 31 - 2][entier(0, 3)];
+        }
+        return entier(-(2 ** 31), 2 ** 31 - 1);
+    };
+    return { hasard, entier, valeur };
+}
+
+function casAuHasard(nombre) {
+    const { hasard, entier, valeur } = generateur(20261225);
+    const cas = [];
+    for (let k = 0; k < nombre; k++) {
+        const liste = Array.from({ length: entier(1, 12) }, valeur);
+        if (hasard() < 0.4) {
+            liste.sort((a, b) => a - b);
+        }
+        const retirer = Array.from({ length: entier(1, Math.min(liste.length + 2, 14)) },
+            () => (hasard() < 0.7 ? liste[entier(0, liste.length - 1)] : valeur()));
+        cas.push({ liste, retirer });
+    }
+    return cas;
+}
+
+// The blocks that the entry still holds, with tete: what memory shows of a state.
+const vivants = (etat) => ({ tete: etat.tete, blocs: etat.blocs.filter((b) => !b.libere).map(({ bloc, val, precedent, suivant }) => ({ bloc, val, precedent, suivant })) });
+
+describe('the list entry of "Votre liste"', { skip: manque }, () => {
+    test('prints the native bytes, and its memory is the page\'s replay and model, on 200 random lists', async (t) => {
+        const { default: creerModule } = await importer('suppression.js');
+        const { creerLabo } = await importer('labo.mjs');
+        const { rejouer } = await importer('pas.mjs');
+        const { creerLecteur, memoireApres } = await importer('evenements.mjs');
+        const { etatApres } = await importer('tas.mjs');
+        const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
+        const simple = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(site, 'suppression.wasm')) });
+        const traceur = creerTrace();
+        const jumeau = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(trace, 'suppression.wasm')), importations: traceur.importations });
+
+        let retraits = 0;
+        const vus = { trouve: 0, superieur: 0, 'fin-de-liste': 0, seul: 0, pourtant: 0 };
+        for (const [k, { liste, retirer }] of casAuHasard(200).entries()) {
+            const qui = `case ${k} (liste ${liste.join(',')}, retirer ${retirer.join(',')})`;
+            const script = [`c ${liste.join(' ')}`, ...retirer.map((x) => `r ${x}`), ''].join('\n');
+            const attendu = spawnSync(natif, { input: script, encoding: 'latin1' });
+            assert.equal(attendu.status, 0, `${qui}: the native entry failed: ${attendu.stderr}`);
+
+            // The web build, call by call, and its twin on the same calls, its accesses cut at
+            // each call.
+            const appels = [];
+            const appeler = (faire, appel) => {
+                const debut = traceur.evenements.length;
+                const [a, b] = [faire(simple), faire(jumeau)];
+                assert.equal(b.sortie, a.sortie, `${qui}: the twin prints otherwise`);
+                appels.push({ appel, evenements: traceur.evenements.slice(debut) });
+                return a.sortie;
+            };
+            let octets = appeler((labo) => labo.construire(liste), 'construire');
+            const sorties = [];
+            for (const x of retirer) {
+                const sortie = appeler((labo) => labo.retirer(x), 'retirer');
+                sorties.push(sortie);
+                octets += sortie;
+            }
+            traceur.evenements.length = 0;
+            assert.equal(octets, attendu.stdout, `${qui}: the web build prints otherwise than the native one`);
+
+            const lu = lireLabo(appels, sites);
+            assert.deepEqual(lu[0].rangs, liste.map((_, i) => i), `${qui}: the blocks are not ranked in the order they were built`);
+            assert.deepEqual(lu[0].liste, liste, `${qui}: afficher read another list than was built`);
+            let memoire = memoireApres(null, null, liste);
+            for (const [i, x] of retirer.entries()) {
+                const ici = `${qui}, removal ${i + 1} (${x})`;
+                if (memoire.valeurs.length === 0) {
+                    assert.equal(sorties[i], '', `${ici}: nothing is printed for an empty list`);
+                    continue;
+                }
+                const messages = [];
+                let apres = null;
+                creerLecteur((e) => (e.type === 'liste' ? (apres = e.valeurs) : messages.push(e))).recevoir(`${sorties[i]}\n`);
+                assert.equal(messages.length, 1, `${ici}: one message`);
+                const rejeu = rejouer(memoire.valeurs, x, memoire.numeros);
+                const { etats, apres: enMemoire, liste: luApres, appel, ...lus } = lu[i + 1];
+                assert.equal(appel, 'retirer');
+                assert.deepEqual(lus, selonLeRejeu(rejeu.pas), `${ici}: the memory and the replay differ`);
+                assert.deepEqual(luApres, apres, `${ici}: afficher read another list than it printed`);
+                assert.equal(rejeu.trouve, messages[0].type === 'reussie', `${ici}: the replay and the message differ`);
+                const ecritures = rejeu.pas.filter((pas) => pas.reecrit !== undefined);
+                assert.equal(etats.length, ecritures.length, `${ici}: one store for each pointer rewritten`);
+                for (const [j, pas] of ecritures.entries()) {
+                    assert.deepEqual(vivants(etats[j]), vivants(pas.etat), `${ici}, after the store of ${pas.forme}: the memory and the step's drawing differ`);
+                }
+                vus[lus.arret] += 1;
+                vus.seul += memoire.valeurs.length === 1 && rejeu.trouve ? 1 : 0;
+                vus.pourtant += !rejeu.trouve && memoire.valeurs.includes(x) ? 1 : 0;
+                memoire = memoireApres(memoire, messages[0], apres);
+                assert.deepEqual(vivants(enMemoire), vivants(etatApres(memoire)), `${ici}: the memory and the drawing after the removal differ`);
+                retraits += 1;
+            }
+        }
+        t.diagnostic(`${retraits} removals: ${JSON.stringify(vus)}`);
+        // The random cases reach every way a search ends, the last element, and a value
+        // missed by the early stop.
+        for (const [quoi, fois] of Object.entries(vus)) {
+            assert.ok(fois >= 5, `only ${fois} removals of the kind ${quoi}`);
+        }
+        assert.ok(retraits >= 500, `only ${retraits} removals were compared`);
+    });
+
+    test('gives every block back and prints the program\'s message when memory runs out', { skip: !fs.existsSync(panne) && `no ${panne}` }, () => {
+        for (const k of [1, 2, 5]) {
+            const r = spawnSync(panne, { input: 'c 3 9 5 1 2\nr 9\n', encoding: 'latin1', env: { ...process.env, SUPPRESSION_PANNE: String(k) } });
+            assert.equal(r.stdout, ' Memoire insuffisante\n ', `request ${k} failing: the message alone, and nothing for the removal on the empty list`);
+            assert.match(r.stderr, /non liberes 0\n$/, `request ${k} failing: every block given back`);
+        }
+    });
+});
