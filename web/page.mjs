@@ -268,7 +268,49 @@ async function lancer() {
     }
 }
 
+// "Votre liste", whose code is loaded when it is first used, or when a link holds a case: its
+// forms never submit themselves, and what is done in it before its code has come is done once
+// it has.
+const region = document.getElementById('labo');
+let votreListe = null;
+const chargerVotreListe = () => {
+    votreListe ??= import('./votre-liste.mjs').then(({ creerVotreListe }) =>
+        creerVotreListe({ region, creerModule: creerSuppression, code, vuePas }));
+    return votreListe;
+};
+region.addEventListener('focusin', chargerVotreListe);
+region.addEventListener('pointerdown', chargerVotreListe);
+region.addEventListener('submit', (evenement) => {
+    evenement.preventDefault();
+    chargerVotreListe().then((v) => v.soumettre(evenement.target));
+});
+region.addEventListener('click', (evenement) => {
+    const bouton = evenement.target.closest('button[type="button"]');
+    if (bouton !== null) {
+        chargerVotreListe().then((v) => v.cliquer(bouton));
+    }
+});
+
+// The case of a link: a list and its removals for "Votre liste", or answers for the dialogue,
+// whose run has just started on the page's load; a later link starts a new one.
+function jouerLeLien(auChargement = false) {
+    if (location.hash.length <= 1) {
+        return;
+    }
+    chargerVotreListe().then((v) => {
+        const reponses = v.jouerLeLien(location.hash);
+        if (reponses !== null) {
+            if (!auChargement) {
+                lancer();
+            }
+            console_.taper(reponses.map((r) => `${r}\n`).join(''));
+        }
+    });
+}
+addEventListener('hashchange', () => jouerLeLien());
+
 boutons.fin.addEventListener('click', () => console_.finDeLEntree());
 boutons.interrompre.addEventListener('click', () => console_.interrompre());
 boutons.relancer.addEventListener('click', () => lancer());
 lancer();
+jouerLeLien(true);

@@ -20,6 +20,7 @@ const sansFichier = !fs.existsSync(fichier) && `no single page built at ${fichie
 
 const TRANSCRIPT = "document.getElementById('journal').textContent";
 const ALTERNATIVE = "document.getElementById('dessin').getAttribute('aria-label')";
+const SORTIE_DU_LABO = "document.getElementById('labo-sortie').textContent";
 // What the page fetched: nothing, where all is in it.
 const RESSOURCES = "performance.getEntriesByType('resource').map((e) => e.name)";
 
@@ -80,7 +81,7 @@ describe('the page in one file', { skip: sansFichier }, () => {
     });
 
     for (const nom of MOTEURS) {
-        test(`opens from file:// in ${nom} and runs the dialogue`, { skip: sansMoteur(nom) }, async () => {
+        test(`opens from file:// in ${nom} and runs the dialogue and a shared link`, { skip: sansMoteur(nom) }, async () => {
             const moteur = await demarrer(nom);
             try {
                 const onglet = await moteur.ouvrir(adresse);
@@ -96,6 +97,12 @@ describe('the page in one file', { skip: sansFichier }, () => {
                     assert.ok(texte.includes(`supprimer : ${valeur}\n${attendu}`), texte.slice(-200));
                     assert.equal(await attendre(() => onglet.evaluer(ALTERNATIVE), (t) => t === liste), liste);
                 }
+                // A shared link, from file:// too: its list built and its removals played by the
+                // list unit, in the page itself.
+                await onglet.aller(`${adresse}#liste=3,9,5&retirer=5,9`);
+                const lien = "\nL'etat de la liste est :  3  9  5  \n  l'element 5   n'existe pas dans la liste \n " +
+                    "\nL'etat de la liste est :  3  9  5  \n Suppression reussie de la valeur 9 \n\nL'etat de la liste est :  3  5 ";
+                assert.equal(await attendre(() => onglet.evaluer(SORTIE_DU_LABO), (t) => t === lien), lien);
                 assert.deepEqual(await onglet.evaluer(RESSOURCES), [], 'it fetched files');
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();

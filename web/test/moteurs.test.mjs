@@ -3,11 +3,13 @@
 // it: the first prompt before any key, a dialogue typed (a removal, an absent value,
 // Backspace, the last read) whose transcript must equal what the native program shows on a
 // real terminal (tmux), the drawing's text alternative after each answer, "Fin de l'entrée",
-// "Relancer", the seven cases of the step view, and no error. Screenshots at a phone's, a tablet's and a desktop's width go to
+// "Relancer", the seven cases of the step view, "Votre liste" with its five ready cases and a
+// shared link, and no error. Screenshots at a phone's, a tablet's and a desktop's width go to
 // CAPTURES (build-web/captures).
 //
 //   node --test web/test/
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -24,6 +26,7 @@ const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
 const programme = path.resolve(racine, process.env.PROGRAMME ?? 'build/suppression');
 const captures = path.resolve(racine, process.env.CAPTURES ?? 'build-web/captures');
+const laboNatif = path.resolve(racine, process.env.LABO_NATIF ?? 'build/tests/labo_natif');
 const sansSite = !fs.existsSync(path.join(site, 'index.html')) && `no site built in ${site}`;
 
 const LIGNES = `(document.getElementById('journal').textContent + document.getElementById('reponse').value)`;
@@ -291,6 +294,80 @@ const LIGNE_MARQUEE = `(() => {
     };
 })()`;
 
+// "Votre liste": the five ready cases, each with a removal typed, then a shared link. After
+// each build and removal, what the region's log holds must be the bytes of the native build of
+// the same entry on the same calls; its drawing, read back from its data-* and checked against
+// its geometry, the model's state; the step view the replay's steps; and its remarks those of
+// the model.
+const CAS_PRETS = [
+    ['3 7 8', 7, ''],
+    ['3 9 5', 5, 'Cette liste n’est pas triée. La recherche s’arrête à la première valeur plus grande que celle cherchée. 5 est pourtant dans la liste, la recherche suppose la liste triée.'],
+    ['3 7 7 8', 7, ''],
+    ['-5 0 100', 100, ''],
+    ['8', 8, ''],
+];
+const SORTIE_DU_LABO = `document.getElementById('labo-sortie').textContent`;
+const REGION = `({
+    sortie: ${SORTIE_DU_LABO},
+    erreur: document.getElementById('labo-erreur').textContent,
+    remarque: document.getElementById('labo-remarque').textContent,
+    pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
+    texte: document.getElementById('labo-dessin').getAttribute('aria-label'),
+})`;
+const octetsDuLabo = (appels) => spawnSync(laboNatif, { input: `${appels.join('\n')}\n`, encoding: 'latin1' }).stdout;
+
+async function jouerVotreListe(moteur, nom, largeur) {
+    const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
+    const { etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
+    const { memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+    const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1000 });
+    const lettresMin = largeur <= 400 ? 10 : 0;
+    // The region after a build and its removals, each value of `retirer` removed in turn.
+    const verifier = async (valeurs, retirer, qui) => {
+        const appels = [`c ${valeurs.join(' ')}`, ...retirer.map((x) => `r ${x}`)];
+        let memoire = memoireApres(null, null, valeurs);
+        let rejeu = null;
+        for (const x of retirer) {
+            rejeu = rejouer(memoire.valeurs, x, memoire.numeros);
+            memoire = memoireApres(memoire, { type: rejeu.trouve ? 'reussie' : 'absente', valeur: x }, rejeu.apres);
+        }
+        const etat = etatApres(memoire);
+        const octets = octetsDuLabo(appels);
+        const vu = await attendre(() => onglet.evaluer(REGION), (r) => r.sortie === octets && r.texte === texteDEtat(etat));
+        assert.equal(vu.sortie, octets, `${qui}: the log holds what the list unit printed`);
+        assert.equal(vu.erreur, '', `${qui}: no error`);
+        if (rejeu !== null) {
+            assert.deepEqual(vu.pas, rejeu.pas.map((p) => p.forme), `${qui}: the steps of the last removal`);
+        }
+        const lu = await attendre(() => onglet.evaluer(`(${lireLeDessin})('#labo-dessin', ${lettresMin})`), (l) => l.fautes.length === 0);
+        assert.deepEqual(lu.fautes, [], `${qui}: the geometry`);
+        assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), memoire.reecrits), `${qui}: the arrows`);
+        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, val, libere })), `${qui}: the blocks`);
+        return vu;
+    };
+    for (const [valeurs, x, remarque] of CAS_PRETS) {
+        const liste = valeurs.split(' ').map(Number);
+        const qui = `${nom} ${largeur} px, the case ${valeurs}`;
+        await onglet.cliquer(`[data-cas="${valeurs}"]`);
+        await verifier(liste, [], `${qui}, built`);
+        await onglet.evaluer(`(document.getElementById('labo-x').value = '', 0)`);
+        await onglet.cliquer('#labo-x');
+        await onglet.taper(String(x));
+        await onglet.touche('Enter');
+        const vu = await verifier(liste, [x], `${qui}, ${x} removed`);
+        assert.equal(vu.remarque, remarque, `${qui}: the remark`);
+    }
+    // A removal on the list that the last case emptied: refused, and nothing printed.
+    await onglet.cliquer('#labo-retirer button');
+    assert.equal(await attendre(() => onglet.evaluer(`document.getElementById('labo-erreur').textContent`), (t) => t !== ''), 'La liste est vide, rien à retirer.');
+    assert.equal(await onglet.evaluer(SORTIE_DU_LABO), octetsDuLabo(['c 8', 'r 8']), 'nothing is printed for an empty list');
+    // A shared link, opened in the same tab: the list built, its removals played.
+    await onglet.aller(`${adresseDuSite}#liste=3,9,5&retirer=5,9`);
+    await verifier([3, 9, 5], [5, 9], `${nom} ${largeur} px, the link #liste=3,9,5&retirer=5,9`);
+    assert.deepEqual(await onglet.erreurs(), []);
+    await onglet.fermer();
+}
+
 // The part of a box, its edges left out, whose pixels have the colour `fond`.
 function partPeinte(image, { gauche, droite, haut, bas, fond }) {
     let vus = 0;
@@ -337,7 +414,7 @@ async function verifierDecalages(onglet, qui) {
     assert.ok(cls <= 0.01, `${qui}: a CLS of ${cls.toFixed(4)}`);
 }
 
-describe('the page in three engines', { skip: sansSite || sansTmux(programme) }, () => {
+describe('the page in three engines', { skip: sansSite || sansTmux(programme) || (!fs.existsSync(laboNatif) && `no native build of the list entry at ${laboNatif}`) }, () => {
     let serveur;
     before(async () => {
         fs.mkdirSync(captures, { recursive: true });
@@ -354,6 +431,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 const onglet = await moteur.ouvrir(serveur.adresse);
                 const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
                 const premier = await attendre(lignes, invite);
+                await attendre(() => onglet.evaluer(ETAT), (t) => t === 'Le programme attend votre réponse.');
                 await onglet.evaluer(OBSERVER_DECALAGES);
                 assert.deepEqual(premier, await attendre(() => natif.ecran(), invite), 'the first prompt');
                 await onglet.cliquer('#journal');
@@ -392,6 +470,9 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) },
                 await onglet.fermer();
                 for (const largeur of [1280, 390]) {
                     await jouerLesPas(moteur, nom, largeur);
+                }
+                for (const largeur of [1280, 390]) {
+                    await jouerVotreListe(moteur, nom, largeur);
                 }
                 for (const hauteur of [470, 844]) {
                     await auTelephone(moteur, nom, 390, hauteur);

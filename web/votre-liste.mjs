@@ -1,0 +1,226 @@
+// The region "Votre liste": a list that the learner types, built and changed by the compiled
+// list unit (labo.mjs), with what it printed in a log, its drawing and the steps of each
+// removal in the step view, as for an answer of the dialogue.
+//
+//   const region = creerVotreListe({ region: section, creerModule, code, vuePas });
+//   region.soumettre(form);           // a form of the region sent (Construire, Retirer)
+//   region.cliquer(bouton);           // one of its other buttons (the ready cases, the link)
+//   region.jouerLeLien('#liste=3,9,5&retirer=5');
+//                                     // a link's case played; the answers for the dialogue
+//                                     // returned when it holds some, else null
+//
+// The page hands it its events, so that it may be loaded when it is first used. The drawing
+// and the steps come from the page's model of the memory (tas.mjs, pas.mjs), fed with what the
+// list unit printed, as the dialogue's are; the remarks on order and on a value missed come
+// from that model too, never from the program's text.
+import { creerDessin, largeurEnLigne } from './dessin.mjs';
+import { creerLecteur, memoireApres } from './evenements.mjs';
+import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
+import { rejouer } from './pas.mjs';
+import { etatApres } from './tas.mjs';
+
+const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
+
+export function creerVotreListe({ region, creerModule, code, vuePas }) {
+    const element = (id) => region.querySelector(`#${id}`);
+    const [construire, valeurs, retirer, x, erreur, sortie, svg, remarque, lien, url] =
+        ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
+            'labo-remarque', 'labo-lien', 'labo-url'].map(element);
+    const dessin = creerDessin(svg);
+    let labo = null; // the module's instance, made at the first use
+    let memoire = { valeurs: [], numeros: [], libere: null, reecrits: [] };
+    let construite = false;
+    let courant = null; // the case on screen: { liste, retirer }
+
+    const instance = async () => {
+        labo ??= await creerLabo(creerModule, { wasmBinary: code });
+        return labo;
+    };
+
+    // Drawn at most once per frame, from the width that the observer last gave: the drawing's
+    // own height changes the region's, which the observer then reports, in the next frame.
+    let largeurDispo = 0;
+    let prevu = false;
+    const dessiner = () => {
+        if (!prevu) {
+            prevu = true;
+            requestAnimationFrame(dessinerMaintenant);
+        }
+    };
+    const dessinerMaintenant = () => {
+        prevu = false;
+        if (!construite) {
+            svg.replaceChildren();
+            return;
+        }
+        const places = Math.max(3, memoire.valeurs.length + (memoire.libere === null ? 0 : 1));
+        const colonne = largeurDispo > 0 && largeurDispo < 0.9 * largeurEnLigne(places, memoire.libere !== null);
+        dessin.montrer(etatApres(memoire), {
+            ordre: memoire.numeros,
+            apart: memoire.libere?.bloc ?? null,
+            disposition: colonne ? 'colonne' : 'ligne',
+            reecrits: memoire.reecrits,
+        });
+    };
+    new ResizeObserver((entrees) => {
+        const largeur = entrees.at(-1).contentRect.width;
+        if (largeur !== largeurDispo) {
+            largeurDispo = largeur;
+            dessiner();
+        }
+    }).observe(svg.parentElement);
+
+    const dire = (texte) => {
+        erreur.textContent = texte;
+    };
+    const afficherSortie = (texte) => {
+        const bloc = document.createElement('div');
+        bloc.textContent = texte;
+        sortie.append(bloc);
+        sortie.scrollTop = sortie.scrollHeight;
+    };
+    const remarquer = (texte) => {
+        remarque.textContent = texte;
+    };
+    const ordre = () => (trie(memoire.valeurs) ? '' : 'Cette liste n’est pas triée. La recherche s’arrête à la première valeur plus grande que celle cherchée.');
+
+    // Builds the list of `liste` with the list unit, and shows it. False when nothing was built.
+    async function batir(liste) {
+        const module = await instance();
+        const fait = module.construire(liste);
+        sortie.replaceChildren();
+        afficherSortie(fait.sortie);
+        construite = fait.construite;
+        memoire = construite ? memoireApres(null, null, liste) : { valeurs: [], numeros: [], libere: null, reecrits: [] };
+        courant = construite ? { liste, retirer: [] } : null;
+        vuePas.vider();
+        dessiner();
+        if (!construite) {
+            dire('La liste n’a pas pu être construite, la mémoire manque.');
+            remarquer('');
+            return false;
+        }
+        dire('');
+        remarquer(ordre());
+        return true;
+    }
+
+    // Removes each value in turn with the list unit, as the dialogue does with its answers.
+    async function enlever(valeursARetirer) {
+        const module = await instance();
+        for (const v of valeursARetirer) {
+            if (!construite || memoire.valeurs.length === 0) {
+                dire('La liste est vide, rien à retirer.');
+                return;
+            }
+            const avant = memoire;
+            const fait = module.retirer(v);
+            afficherSortie(fait.sortie);
+            // What the list unit printed: the message, then the list after it.
+            let message = null;
+            let apres = null;
+            creerLecteur((e) => {
+                if (e.type === 'liste') {
+                    apres = e.valeurs;
+                } else if (e.type !== 'fin') {
+                    message = e;
+                }
+            }).recevoir(`${fait.sortie}\n`);
+            if (message === null || apres === null) {
+                dire('Le code de la liste n’a pas affiché ce qui était attendu.');
+                return;
+            }
+            const rejeu = rejouer(avant.valeurs, v, avant.numeros);
+            if (rejeu.trouve === (message.type === 'reussie') && rejeu.apres.join() === apres.join()) {
+                vuePas.charger(avant.valeurs, v, rejeu, avant.numeros);
+            } else {
+                vuePas.impossible(v);
+            }
+            memoire = memoireApres({ valeurs: avant.valeurs, numeros: avant.numeros }, message, apres);
+            courant.retirer.push(v);
+            dessiner();
+            const note = [ordre()];
+            if (message.type === 'absente' && avant.valeurs.includes(v)) {
+                note.push(`${v} est pourtant dans la liste, la recherche suppose la liste triée.`);
+            }
+            remarquer(note.filter((t) => t !== '').join(' '));
+            dire('');
+        }
+    }
+
+    async function depuisLeChamp(champ, faire) {
+        const lu = lireValeurs(champ.value);
+        if (lu.erreur !== undefined) {
+            dire(lu.erreur);
+            return;
+        }
+        await faire(lu.valeurs);
+    }
+
+    // The link of the case on screen; where the clipboard is refused, the link is shown,
+    // selected, for the learner to copy.
+    async function copierLeLien() {
+        if (courant === null) {
+            dire('Construisez d’abord une liste.');
+            return;
+        }
+        const adresse = new URL(lienDuCas(courant), location.href).href;
+        url.value = adresse;
+        try {
+            await navigator.clipboard.writeText(adresse);
+            url.hidden = true;
+            remarquer('Le lien de ce cas est copié.');
+        } catch {
+            url.hidden = false;
+            url.focus();
+            url.select();
+        }
+    }
+
+    async function jouer(cas) {
+        valeurs.value = cas.liste.join(' ');
+        x.value = (cas.retirer ?? []).join(' ');
+        if (await batir(cas.liste)) {
+            await enlever(cas.retirer ?? []);
+        }
+    }
+
+    return {
+        soumettre(form) {
+            if (form === construire) {
+                depuisLeChamp(valeurs, batir);
+            } else if (form === retirer) {
+                depuisLeChamp(x, async (liste) => {
+                    if (!construite) {
+                        dire('La liste est vide, rien à retirer.');
+                        return;
+                    }
+                    await enlever(liste);
+                });
+            }
+        },
+        cliquer(bouton) {
+            if (bouton === lien) {
+                copierLeLien();
+            } else if (bouton.dataset.cas !== undefined) {
+                valeurs.value = bouton.dataset.cas;
+                depuisLeChamp(valeurs, batir);
+            }
+        },
+        jouerLeLien(fragment) {
+            const cas = lireCas(fragment);
+            if (cas === null) {
+                return null;
+            }
+            if (cas.erreur !== undefined) {
+                dire(cas.erreur);
+                return null;
+            }
+            if (cas.reponses !== undefined) {
+                return cas.reponses;
+            }
+            jouer(cas);
+            return null;
+        },
+    };
+}
