@@ -6,7 +6,10 @@
 //
 // The page's modules and the program's are bundled by esbuild into one inline module, the
 // .wasm embedded in it as bytes and handed to the runner (code.mjs), the source that the step
-// view shows as text (source.mjs), the style sheet and the icon inlined. Its Content-Security-Policy allows only what it holds: the SHA-256 of its
+// view shows as text (source.mjs), the style sheet and the icon inlined. The bytes are a
+// string of one character per byte, U+0000 to U+00FF, most of them as they are: gzipped, it
+// weighs a little more than the .wasm itself, where base64 would weigh a third more. Its
+// Content-Security-Policy allows only what it holds: the SHA-256 of its
 // script and of its style, computed here, 'wasm-unsafe-eval' for the program's code, and
 // data: images for the icon. The same sources give the same bytes, whoever builds them.
 import crypto from 'node:crypto';
@@ -21,6 +24,29 @@ if (site === undefined || sortie === undefined) {
     process.exit(2);
 }
 
+// The .wasm as a JavaScript string literal of one character per byte. What an HTML parser or
+// a string literal would not take as it is is escaped: NUL, the other C0 and C1 controls but
+// the tab, the backslash, the quote, and "<", so that nothing can close the script.
+function litteral(octets) {
+    let texte = '"';
+    for (let i = 0; i < octets.length; i++) {
+        const b = octets[i];
+        if (b === 0) {
+            // "\0" followed by a digit would be an octal escape.
+            texte += octets[i + 1] >= 0x30 && octets[i + 1] <= 0x39 ? '\\x00' : '\\0';
+        } else if (b === 0x5c || b === 0x22) {
+            texte += `\\${String.fromCharCode(b)}`;
+        } else if ((b < 0x20 && b !== 0x09) || (b >= 0x7f && b <= 0x9f) || b === 0x3c) {
+            texte += `\\x${b.toString(16).padStart(2, '0')}`;
+        } else {
+            texte += String.fromCharCode(b);
+        }
+    }
+    return `${texte}"`;
+}
+// Where the literal goes, once esbuild has made the bundle, which would escape it otherwise.
+const OCTETS = '__OCTETS_DU_PROGRAMME__';
+
 const { outputFiles } = await esbuild.build({
     entryPoints: [path.join(site, 'page.mjs')],
     bundle: true,
@@ -30,15 +56,14 @@ const { outputFiles } = await esbuild.build({
     legalComments: 'none',
     charset: 'utf8',
     write: false,
-    loader: { '.wasm': 'binary', '.cpp': 'text' },
+    loader: { '.cpp': 'text' },
     plugins: [
         {
             name: 'code',
             setup(constructeur) {
                 constructeur.onResolve({ filter: /(^|\/)code\.mjs$/ }, () => ({ path: 'code', namespace: 'code' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'code' }, () => ({
-                    contents: "import octets from './suppression.wasm'; export const code = octets;",
-                    resolveDir: site,
+                    contents: `export const code = Uint8Array.from(${OCTETS}, (c) => c.charCodeAt(0));`,
                     loader: 'js',
                 }));
                 // The step view's source, as text in the page instead of a file beside it.
@@ -53,7 +78,11 @@ const { outputFiles } = await esbuild.build({
     ],
 });
 // Nothing in a script may close its element early.
-const script = outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1').trimEnd();
+const paquet = outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1').trimEnd();
+if (paquet.split(OCTETS).length !== 2) {
+    throw new Error('the bundle does not hold the place of the program\'s code once');
+}
+const script = paquet.replace(OCTETS, () => litteral(fs.readFileSync(path.join(site, 'suppression.wasm'))));
 const style = fs.readFileSync(path.join(site, 'style.css'), 'utf8').trimEnd();
 const icone = `data:image/svg+xml;base64,${fs.readFileSync(path.join(site, 'favicon.svg')).toString('base64')}`;
 const empreinte = (texte) => `'sha256-${crypto.createHash('sha256').update(texte, 'utf8').digest('base64')}'`;
