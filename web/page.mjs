@@ -61,9 +61,13 @@ const console_ = creerConsole({
 });
 
 // The status line changes only when what it says changes, so that a screen reader hears each
-// state once; a passing state is not announced when the next one comes at once.
+// state once; a passing state is not announced when the next one comes at once. A run's first
+// state, that it waits for the first answer, is shown but not announced: the banner's prompt
+// says as much, and a browser busy with the run's start may send the two changes together,
+// the state first. The line is live again from its next change on, set with that change.
 let dit = '';
 let enSuspens = null;
+let annoncer = false;
 function dire(texte, passager = false) {
     clearTimeout(enSuspens);
     if (passager) {
@@ -72,6 +76,8 @@ function dire(texte, passager = false) {
     }
     if (texte !== dit) {
         dit = texte;
+        etat.setAttribute('aria-live', annoncer ? 'polite' : 'off');
+        annoncer = true;
         etat.textContent = texte;
         // A status that grows (the end's) stays in view with the field.
         if (document.activeElement === champ) {
@@ -214,6 +220,7 @@ async function lancer() {
     termine = false;
     fermeture = false;
     legende.textContent = '';
+    annoncer = false;
     vuePas.vider();
     dernier = { valeurs: [], numeros: [], libere: null, reecrits: [] };
     redessiner();

@@ -108,7 +108,7 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             const bloc = (quoi) => blocs.find((b) => b.quoi === quoi) ?? assert.fail(`no "${quoi}" in ${dossier}/summary.txt`);
             const ou = ` (${moteur}, records in ${dossier})`;
 
-            // At load: the first output, once, said whole, and the state after it; its list line
+            // At load: the first output, once, said whole, and nothing of the state; its list line
             // soon after the page's load, taken as when Orca first speaks of the page's window.
             // Orca says the window, the landmark, the field and focus mode first, and Chromium's
             // load besides, 7 to 8 s in all: the list line comes 9.5 to 11 s after the window,
@@ -123,8 +123,8 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             const avantLaListe = mots.findIndex((m) => m === "L'etat");
             const liste = premier[0].audible + 1000 * chunk.duree * (avantLaListe / mots.length) - fenetre.envoye;
             t.diagnostic(`${moteur}: the list line is said ${(liste / 1000).toFixed(1)} s after the page's window`);
-            const etat = charge.findIndex((d) => /attend votre réponse/.test(d.texte));
-            assert.ok(etat > charge.indexOf(premier[0]), `the state at load is said after the first output${ou}`);
+            // A run's first state is not announced: the banner's prompt says it.
+            assert.ok(!charge.some((d) => /attend votre réponse/.test(d.texte)), `the state at load is said${ou}`);
             assert.ok(liste <= 12_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
 
             // Each answer: its new output, once, sent within 1 s of Enter, and said whole.
