@@ -57,14 +57,17 @@ const console_ = creerConsole({
         } else {
             dire('Le programme attend votre réponse.');
         }
+        // From the run's first wait on, the status line is announced.
+        annoncer ||= oui;
     },
 });
 
 // The status line changes only when what it says changes, so that a screen reader hears each
-// state once; a passing state is not announced when the next one comes at once. A run's first
-// state, that it waits for the first answer, is shown but not announced: the banner's prompt
-// says as much, and a browser busy with the run's start may send the two changes together,
-// the state first. The line is live again from its next change on, set with that change.
+// state once; a passing state is not announced when the next one comes at once. A run's
+// states up to its first wait for an answer are shown but not announced: the banner's prompt
+// says as much, and a browser busy with the run's start may send them with the banner, before
+// it. The line is live again from its next change on, set with that change, and from the
+// run's end.
 let dit = '';
 let enSuspens = null;
 let annoncer = false;
@@ -77,7 +80,6 @@ function dire(texte, passager = false) {
     if (texte !== dit) {
         dit = texte;
         etat.setAttribute('aria-live', annoncer ? 'polite' : 'off');
-        annoncer = true;
         etat.textContent = texte;
         // A status that grows (the end's) stays in view with the field.
         if (document.activeElement === champ) {
@@ -207,6 +209,7 @@ function boutonsDuProgramme(actifs) {
 
 function finir(message) {
     termine = true;
+    annoncer = true;
     interrompre = () => {};
     console_.arreter();
     boutonsDuProgramme(false);
