@@ -111,8 +111,9 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             // At load: the first output, once, said whole, and nothing of the state; its list line
             // soon after the page's load, taken as when Orca first speaks of the page's window.
             // Orca says the window, the landmark, the field and focus mode first, and Chromium's
-            // load besides, 7 to 8 s in all: the list line comes 9.5 to 11 s after the window,
-            // and 12 s is the bound.
+            // load besides, 7 to 8 s in all, more on a loaded machine, where it may also say
+            // that it leaves the page's header: the list line comes 9.5 to 11 s after the
+            // window, up to 12.5 s loaded, and 15 s is the bound.
             const charge = bloc('browser started').dits;
             const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
             const premier = charge.filter((d) => normal(d.texte).includes(normal(debut)));
@@ -125,7 +126,7 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             t.diagnostic(`${moteur}: the list line is said ${(liste / 1000).toFixed(1)} s after the page's window`);
             // A run's first state is not announced: the banner's prompt says it.
             assert.ok(!charge.some((d) => /attend votre réponse/.test(d.texte)), `the state at load is said${ou}`);
-            assert.ok(liste <= 12_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
+            assert.ok(liste <= 15_000, `the first list line is said ${(liste / 1000).toFixed(1)} s after the page's window${ou}`);
 
             // Each answer: its new output, once, sent within 1 s of Enter, and said whole.
             for (const [i, reponse] of REPONSES.slice(0, 5).entries()) {
