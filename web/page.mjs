@@ -284,8 +284,12 @@ async function lancer() {
 const region = document.getElementById('labo');
 let votreListe = null;
 const chargerVotreListe = () => {
+    // A load that failed (the network, say) is tried again at the next use.
     votreListe ??= import('./votre-liste.mjs').then(({ creerVotreListe }) =>
-        creerVotreListe({ region, creerModule: creerSuppression, code, vuePas }));
+        creerVotreListe({ region, creerModule: creerSuppression, code, vuePas }), (erreur) => {
+        votreListe = null;
+        throw erreur;
+    });
     return votreListe;
 };
 region.addEventListener('focusin', chargerVotreListe);

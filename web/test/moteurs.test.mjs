@@ -321,6 +321,7 @@ async function jouerVotreListe(moteur, nom, largeur) {
     const { etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
     const { memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1000 });
+    await attendre(async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n')), invite);
     const lettresMin = largeur <= 400 ? 10 : 0;
     // The region after a build and its removals, each value of `retirer` removed in turn.
     const verifier = async (valeurs, retirer, qui) => {
