@@ -94,6 +94,29 @@ function role(nom) {
     return nom === 'dlfree' || nom === 'free' ? 'free' : 'autre';
 }
 
+// The memory as the reader follows it: the blocks, by their addresses in the order of their
+// ranks; tete's slot, holding `tete`; the words stored so far (`champs`, address to value); the
+// blocks released. rang and nom name an address as a block's rank or value, cliche gives the
+// state of tas.mjs that the memory holds now.
+function contexte(parAdresse, slot, champs, tete) {
+    const memoire = new Map(champs);
+    memoire.set(slot, tete);
+    const liberes = new Set();
+    const rang = (adresse) => (adresse === 0 ? null : parAdresse.indexOf(adresse));
+    const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
+    const cliche = () => ({
+        tete: rang(memoire.get(slot)),
+        blocs: parAdresse.map((a, bloc) => ({
+            bloc,
+            val: memoire.get(a + VAL),
+            precedent: rang(memoire.get(a + PRECEDENT)),
+            suivant: rang(memoire.get(a + SUIVANT)),
+            libere: liberes.has(bloc),
+        })),
+    });
+    return { blocs: parAdresse, slot, memoire, liberes, rang, nom, cliche };
+}
+
 // One removal, from the accesses between two displays (`tranche`): the elements visited, the
 // stop and its reason, each rewrite with its old and new value, the block released, and the
 // memory after each store to a field or to tete. `ctx` holds the memory as the accesses
@@ -182,25 +205,10 @@ export function lirePas(evenements, sites) {
     if (slot === undefined || premierLu === undefined || premierLu.genre !== 'L' || premierLu.adresse !== slot) {
         throw new FaitManquant('fact 3, tete in memory', 'no slot holds the block of 3 before afficher, or afficher does not load it first');
     }
-    const memoire = new Map(champs);
-    memoire.set(slot, b3);
-    const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
     if (!(b3 < b7 && b7 < b8)) {
         throw new FaitManquant('fact 6, the ranks of allocation', 'the blocks of 3, 7 and 8 do not lie at increasing addresses');
     }
-    const parAdresse = [b3, b7, b8];
-    const rang = (adresse) => (adresse === 0 ? null : parAdresse.indexOf(adresse));
-    const liberes = new Set();
-    const cliche = () => ({
-        tete: rang(memoire.get(slot)),
-        blocs: parAdresse.map((a, bloc) => ({
-            bloc,
-            val: memoire.get(a + VAL),
-            precedent: rang(memoire.get(a + PRECEDENT)),
-            suivant: rang(memoire.get(a + SUIVANT)),
-            libere: liberes.has(bloc),
-        })),
-    });
+    const ctx = contexte([b3, b7, b8], slot, champs, b3);
 
     // Each display starts with afficher's load of tete's slot; between two of them, the
     // removal of one answer.
@@ -213,7 +221,7 @@ export function lirePas(evenements, sites) {
         if (k + 1 === departs.length) {
             break;
         }
-        removals.push(lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, cliche }));
+        removals.push(lireUnRetrait(tranche, ctx));
     }
     return { blocs, slot, removals, listes };
 }
@@ -302,24 +310,8 @@ export function lireLabo(appels, sites) {
         if (ordre.some((a) => premiere(a) < 0)) {
             throw new FaitManquant('fact L2, the ranks of allocation', 'dlmalloc did not mark the chunk of a block in use');
         }
-        const parAdresse = [...ordre].sort((a, b) => premiere(a) - premiere(b));
-        const memoire = new Map(stores);
-        memoire.set(slot, tete);
-        const rang = (adresse) => (adresse === 0 ? null : parAdresse.indexOf(adresse));
-        const liberes = new Set();
-        const nom = (adresse) => (adresse === 0 ? 'null' : String(memoire.get(adresse + VAL)));
-        const cliche = () => ({
-            tete: rang(memoire.get(slot)),
-            blocs: parAdresse.map((a, bloc) => ({
-                bloc,
-                val: memoire.get(a + VAL),
-                precedent: rang(memoire.get(a + PRECEDENT)),
-                suivant: rang(memoire.get(a + SUIVANT)),
-                libere: liberes.has(bloc),
-            })),
-        });
-        ctx = { blocs: parAdresse, slot, memoire, liberes, rang, nom, cliche };
-        resultats.push({ appel, rangs: ordre.map(rang), liste: lus(acces) });
+        ctx = contexte([...ordre].sort((a, b) => premiere(a) - premiere(b)), slot, stores, tete);
+        resultats.push({ appel, rangs: ordre.map(ctx.rang), liste: lus(acces) });
     }
     return resultats;
 }
