@@ -25,6 +25,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
     let donnees = null; // { avant, x, rejeu, numeros }
     let courant = -1; // -1: the state before the answer
     let lignes = [];
+    let elementsDesLignes = [];
     let prevu = false;
     let minuterie = null;
     let revenu = false; // the state before the answer was reached by stepping back
@@ -40,13 +41,19 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
 
     lireSource().then((code) => {
         lignes = code.split('\n');
-        source.replaceChildren(...lignes.map((ligne, i) => {
+        elementsDesLignes = lignes.map((ligne, i) => {
             const element = document.createElement('span');
             element.className = 'ligne';
             element.dataset.ligne = String(i + 1);
             element.textContent = `${String(i + 1).padStart(2, ' ')}  ${ligne}\n`;
             return element;
-        }));
+        });
+        // The lines go in under one element, put in at once: a screen reader then gets one
+        // change to the page at its load, not one per line, each of which it would weigh
+        // before it speaks the field and the program's first output.
+        const bloc = document.createElement('span');
+        bloc.append(...elementsDesLignes);
+        source.replaceChildren(bloc);
         montrer();
     }, () => {
         source.textContent = 'Le code de la liste n’a pas pu être lu.';
@@ -102,11 +109,11 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
         // The line in the middle of the source's box, without moving the page; scrolled there
         // before it is marked, since WebKit leaves unpainted a line marked while out of view
         // and then scrolled into it.
-        const courante = [...source.children].find((element) => Number(element.dataset.ligne) === numero);
+        const courante = numero === null ? undefined : elementsDesLignes[numero - 1];
         if (courante !== undefined) {
             source.scrollTop = courante.offsetTop - source.offsetTop - source.clientHeight / 2;
         }
-        for (const element of source.children) {
+        for (const element of elementsDesLignes) {
             element.classList.toggle('courante', element === courante);
         }
         if (aAnnoncer) {
