@@ -108,6 +108,8 @@ remplacer(/<!-- Only the site's own files\.[\s\S]*?-->\n<meta http-equiv="Conten
 remplacer(/<link rel="icon"[^>]*>/, `<link rel="icon" href="${icone}" type="image/svg+xml">`);
 remplacer(/<link rel="stylesheet" href="style\.css">/, `<style>${style}</style>`);
 remplacer(/<script type="module" src="page\.mjs"><\/script>/, `<script type="module">${script}</script>`);
+// The site's files that the page asks for at once are all in the one script.
+remplacer(/<!-- What page\.mjs imports[\s\S]*?-->\n(?:<link rel="(?:module)?preload"[^>]*>\n)+/, '');
 
 fs.writeFileSync(sortie, page);
 // It goes into releases: readable by all, whatever the umask of the build.

@@ -1,4 +1,5 @@
-// The field's standard audits, on the built page:
+// The field's standard audits, on the built page, and what they rest on:
+//  - the page's head asks at once for what its start needs, and nothing is fetched twice;
 //  - the W3C Nu checker (vnu-jar from npm, run by Debian's Java): no error in index.html, in
 //    suppression.html, nor in the page as it stands after three answers. Its CSS parser does
 //    not know container queries yet (container-type, @container, the cqi unit), which are
@@ -7,7 +8,7 @@
 //    over http, with its desktop and its mobile settings: 100 for accessibility, best
 //    practices and SEO, at least 95 for performance. The single file's own policy blocks the
 //    fetch of robots.txt, so that audit alone may fail there, and the test says when it does.
-//    Performance, measured on a machine that may be loaded, is the best of up to three runs,
+//    Performance, measured on a machine that may be loaded, is the best of up to five runs,
 //    the mobile CPU slowdown calibrated by the machine's benchmark index after the first.
 //
 //   node --test web/test/audits.test.mjs
@@ -90,6 +91,62 @@ describe('the Nu checker', { skip: sansSite || sansJava }, () => {
         } finally {
             fs.rmSync(dossier, { recursive: true, force: true });
         }
+    });
+});
+
+// What page.mjs needs before the program prints: the modules it imports, and through them,
+// the files that they fetch as soon as they run (`new URL('…', import.meta.url)`). Read off the
+// built site, so that a module added to the page is not left out.
+function besoinsDuDemarrage() {
+    const modules = new Set();
+    const recus = new Set();
+    const lire = (nom) => {
+        const texte = fs.readFileSync(path.join(site, nom), 'utf8');
+        for (const [, importe] of texte.matchAll(/(?:\bfrom|\bimport)\s*["']\.\/([^"']+)["']/g)) {
+            if (!modules.has(importe)) {
+                modules.add(importe);
+                lire(importe);
+            }
+        }
+        for (const [, fichier] of texte.matchAll(/new URL\(\s*["']([^"']+)["']\s*,\s*import\.meta\.url/g)) {
+            recus.add(fichier);
+        }
+    };
+    lire('page.mjs');
+    return { modules: [...modules].sort(), recus: [...recus].sort() };
+}
+
+describe('what the page asks for at once', { skip: sansSite || sansChromium }, () => {
+    test('the head asks for every module and file of the start, and each is fetched once', async () => {
+        const { modules, recus } = besoinsDuDemarrage();
+        const tete = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+        const demandes = (rel) => [...tete.matchAll(new RegExp(`<link rel="${rel}" href="([^"]+)"`, 'g'))].map((m) => m[1]).sort();
+        assert.deepEqual(demandes('modulepreload'), modules);
+        assert.deepEqual(demandes('preload'), recus);
+        assert.ok(recus.includes('suppression.wasm') && recus.includes('list.cpp'), `fetched at the start: ${recus}`);
+        // A preload that the page's own request does not match (its mode, its credentials) is
+        // fetched twice, and the browser warns of it.
+        const serveur = await servir(site);
+        const navigateur = await lancerNavigateur();
+        try {
+            const page = await navigateur.newPage();
+            const vus = [];
+            const avertissements = [];
+            page.on('request', (requete) => vus.push(new URL(requete.url()).pathname.slice(1)));
+            page.on('console', (message) => avertissements.push(`${message.type()}: ${message.text()}`));
+            await page.goto(serveur.adresse);
+            await attendre(() => page.locator('#journal').textContent(), (t) => t.includes('supprimer :'));
+            await attendre(() => page.locator('#source .ligne').count(), (n) => n > 0);
+            for (const fichier of [...modules, ...recus]) {
+                assert.equal(vus.filter((v) => v === fichier).length, 1, `${fichier} fetched: ${vus}`);
+            }
+            assert.deepEqual(avertissements, []);
+        } finally {
+            await navigateur.close();
+            await serveur.fermer();
+        }
+        // The single file holds them all, and asks for none.
+        assert.doesNotMatch(fs.readFileSync(fichierUnique, 'utf8'), /<link rel="(?:module)?preload"/);
     });
 });
 
