@@ -48,10 +48,11 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
             element.textContent = `${String(i + 1).padStart(2, ' ')}  ${ligne}\n`;
             return element;
         });
-        // The lines go in under one element, put in at once: a screen reader then gets one
+        // The lines go in under one block, put in at once: a screen reader then gets one
         // change to the page at its load, not one per line, each of which it would weigh
-        // before it speaks the field and the program's first output.
-        const bloc = document.createElement('span');
+        // before it speaks the field and the program's first output. A block, since browsers
+        // leave a plain span out of what they tell screen readers, and its lines with it.
+        const bloc = document.createElement('div');
         bloc.append(...elementsDesLignes);
         source.replaceChildren(bloc);
         montrer();
