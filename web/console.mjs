@@ -4,6 +4,7 @@
 // (keys, a soft keyboard, dictation, an input method, paste) counts, and exactly once.
 //
 //   const console_ = creerConsole({ journal, sortie, lu, champ, interrompre, auRepos, attend, enVue });
+//   console_.garderEnVue(() => { etat.textContent = '…'; });
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
@@ -25,7 +26,9 @@
 // over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come.
 // enVue, the field by default, is kept in view after each output while the field has the
-// focus: an element under the field, such as a status line, brings the field with it.
+// focus and was in the view: an element under the field, such as a status line, brings the
+// field with it, and a learner who has scrolled away from the field stays where they are.
+// garderEnVue(changer) does the same for a change of the page's own, made by `changer`.
 
 // A block of the transcript is closed once it holds this much text, at the end of its line,
 // and what follows goes to a new block: a long dialogue is then not laid out again whole at
@@ -69,11 +72,27 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
     // follows goes to a new block. Nothing already in the transcript moves.
     let longueurBloc = 0;
     let aLaLigne = true; // the transcript ends with a line break
+    // Measured before the change, which may move the field out of the view: the field is
+    // followed where it was seen.
+    const champVu = () => {
+        const boite = champ.getBoundingClientRect();
+        return boite.bottom > 0 && boite.top < innerHeight && boite.right > 0 && boite.left < innerWidth;
+    };
+    const garderEnVue = (changer) => {
+        const suivre = document.activeElement === champ && champVu();
+        changer();
+        if (suivre) {
+            enVue.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        }
+    };
     const montrer = () => {
         prevu = false;
         if (aEcrire.length === 0) {
             return;
         }
+        garderEnVue(montrerLeTexte);
+    };
+    const montrerLeTexte = () => {
         let texte = aEcrire;
         aEcrire = '';
         const annonce = document.createElement('div');
@@ -99,10 +118,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
             longueurBloc += texte.length;
         }
         journal.scrollTop = journal.scrollHeight;
-        // The page too shows the field, where the view is too low for all of it.
-        if (document.activeElement === champ) {
-            enVue.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-        }
     };
     const afficher = (texte) => {
         aEcrire += texte;
@@ -325,5 +340,6 @@ export function creerConsole({ journal, sortie, lu, champ, interrompre, auRepos 
         finDeLEntree,
         interrompre: couper,
         enService: () => enService,
+        garderEnVue,
     };
 }

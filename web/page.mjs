@@ -79,12 +79,11 @@ function dire(texte, passager = false) {
     }
     if (texte !== dit) {
         dit = texte;
-        etat.setAttribute('aria-live', annoncer ? 'polite' : 'off');
-        etat.textContent = texte;
-        // A status that grows (the end's) stays in view with the field.
-        if (document.activeElement === champ) {
-            etat.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-        }
+        // A status that grows (the end's) stays in view with the field, where it was seen.
+        console_.garderEnVue(() => {
+            etat.setAttribute('aria-live', annoncer ? 'polite' : 'off');
+            etat.textContent = texte;
+        });
     }
 }
 

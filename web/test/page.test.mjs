@@ -725,6 +725,42 @@ describe('the page in Chromium', { skip: manque?.[1] ?? false }, () => {
         await basse.fermer();
     });
 
+    test('a learner who scrolls away from the field is not brought back by an output or a state', async () => {
+        // At load, the program's code held back a second: the learner scrolls to the bottom of
+        // the page, to Votre liste, before the banner comes, as a test's click does right after
+        // an output. The field has the focus all along.
+        const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
+        const loin = await contexte.newPage();
+        await loin.route('**/suppression.wasm', async (route) => {
+            await new Promise((resoudre) => setTimeout(resoudre, 1000));
+            await route.continue();
+        });
+        await loin.goto(serveur.adresse, { waitUntil: 'domcontentloaded' });
+        await loin.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
+        const avant = await loin.evaluate(() => scrollY);
+        await attendre(() => lignes(loin), invite);
+        await attendre(() => etat(loin), (t) => /attend votre réponse/.test(t));
+        await loin.evaluate(apresImages(2));
+        assert.ok(avant > 800, `scrolled to ${avant}`);
+        assert.equal(await loin.evaluate(() => document.activeElement.id), 'reponse');
+        assert.equal(await loin.evaluate(() => scrollY), avant, 'the page stays where the learner scrolled to');
+        await contexte.close();
+
+        // Where the field is seen, the end's state, which is longer, is kept in view with it.
+        const page = await ouvrir();
+        for (const valeur of ['7', '3', '8']) {
+            await repondre(page, valeur);
+        }
+        await attendre(() => etat(page), (t) => /La liste est vide/.test(t));
+        await page.evaluate(apresImages(2));
+        const vue = await page.evaluate(() => Object.fromEntries(['etat', 'reponse'].map((id) => {
+            const b = document.getElementById(id).getBoundingClientRect();
+            return [id, b.top >= 0 && b.bottom <= innerHeight];
+        })));
+        assert.deepEqual(vue, { etat: true, reponse: true });
+        await page.fermer();
+    });
+
     test('10,000 answers pasted with Ctrl+V leave the page responsive, and Ctrl-C stops them', async () => {
         const page = await ouvrir();
         await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serveur.adresse });
