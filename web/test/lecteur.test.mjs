@@ -112,8 +112,9 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             // soon after the page's load, taken as when Orca first speaks of the page's window.
             // Orca says the window, the landmark, the field and focus mode first, and Chromium's
             // load besides, 7 to 8 s in all, more on a loaded machine, where it may also say
-            // that it leaves the page's header: the list line comes 9.5 to 11 s after the
-            // window, up to 12.5 s loaded, and 15 s is the bound.
+            // that it leaves the page's header: the list line comes about 10 s after the
+            // window in Firefox and 11 s in Chromium, up to 12.6 s loaded, and 15 s is the
+            // bound.
             const charge = bloc('browser started').dits;
             const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
             const premier = charge.filter((d) => normal(d.texte).includes(normal(debut)));
