@@ -113,7 +113,7 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             // Orca says the window, the landmark, the field and focus mode first, and Chromium's
             // load besides, 7 to 8 s in all, more on a loaded machine, where it may also say
             // that it leaves the page's header: the list line comes about 10 s after the
-            // window in Firefox and 11 s in Chromium, up to 12.6 s loaded, and 15 s is the
+            // window in Firefox and 11 s in Chromium, up to 13.6 s loaded, and 15 s is the
             // bound.
             const charge = bloc('browser started').dits;
             const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
