@@ -8,6 +8,7 @@
 //    builds a list establishes it, and the search of supprimerElement relies on it.
 // The empty list is the null head pointer. Every element is a heap block of its own, obtained
 // with std::malloc by whoever builds the list and released by the operation that unlinks it.
+// No operation here releases a whole list: that is its owner's clean-up (liberation.hpp).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct element {
     element* suivant;
 };
 
+// The record's other name. It and new_Varek are part of the list unit's interface, as callers
+// know it, even though the program itself builds its list directly and calls neither.
 using Varek = element;
 
 // Returns the empty list, that is a null head pointer. Allocates nothing; cannot fail.

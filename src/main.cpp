@@ -1,6 +1,7 @@
 // The deletion test: builds the list 3, 7, 8, then removes each value that the user types
 // until the list is empty or no number can be read, showing the list after every attempt.
 #include "input.hpp"
+#include "liberation.hpp"
 #include "list.hpp"
 #include "output.hpp"
 
@@ -11,16 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Releases every element still in the list that starts at tete.
-void libererListe(element* tete)
-{
-    while (tete != nullptr) {
-        element* suivant = tete->suivant;
-        std::free(tete);
-        tete = suivant;
-    }
-}
 
 // Says on standard error which standard stream failed and why, in one line.
 void signaler(const char* flux, int cause)
@@ -144,6 +135,6 @@ int main()
         entreeOk = entreeIntacte(clavier);
     }
 
-    libererListe(tete);
+    libererListe(&tete);
     return terminer(sortieOk, entreeOk);
 }

@@ -1,3 +1,4 @@
+#include "liberation.hpp"
 #include "list.hpp"
 #include "messages.hpp"
 #include "tables.hpp"
@@ -48,11 +49,7 @@ struct Liste {
     Liste& operator=(Liste&&) = delete;
     ~Liste()
     {
-        while (tete != nullptr) {
-            element* suivant = tete->suivant;
-            std::free(tete);
-            tete = suivant;
-        }
+        libererListe(&tete);
     }
 
     // Positions, in the order built, of the elements that `suivant` reaches from the head.
