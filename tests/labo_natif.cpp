@@ -1,19 +1,14 @@
-// The page's list entry (web/labo.cpp) built natively, driven by a script on standard input,
+// The page's list entry (web/module/labo.cpp) built natively, driven by a script on standard input,
 // so that the page tests can compare its bytes with those of the web build. Each line is one
 // call: "c V1 V2 ..." builds the list of those values, "r X" removes X, "v" empties the list.
 // What the entry prints is all that reaches standard output.
+#include "labo.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-extern "C" {
-void labo_valeur(int i, std::int32_t v);
-int labo_construire(int n);
-int labo_retirer(std::int32_t x);
-void labo_vider();
-}
 
 int main()
 {

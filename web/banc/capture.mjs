@@ -1,6 +1,6 @@
 // Makes the README's screenshots of the page again: the page after a short dialogue, and a
 // step of the step view, the first link that the removal of 7 rewrites:
-//   node web/outils/capture.mjs [build-web/site] [docs/page.png] [docs/pas.png]
+//   node web/banc/capture.mjs [build-web/site] [docs/page.png] [docs/pas.png]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { lancerNavigateur, servir } from './navigateur.mjs';

@@ -240,7 +240,7 @@ export function selonLeRejeu(pas) {
     };
 }
 
-// The calls of the page's own list entry (web/labo.cpp), read one by one from the twin's
+// The calls of the page's own list entry (web/module/labo.cpp), read one by one from the twin's
 // accesses during each: a build, then removals, as the page makes them.
 //
 //   const lu = lireLabo([{ appel: 'construire', evenements }, { appel: 'retirer', evenements }, ...], sites);

@@ -3,7 +3,6 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -54,8 +53,10 @@ export function trouverChromium() {
     return null;
 }
 
-// A headless Chromium that asks nothing of the network on its own.
-export function lancerNavigateur() {
+// A headless Chromium that asks nothing of the network on its own. playwright-core is loaded
+// here, not with this module, so that a test that finds no browser can say so and skip.
+export async function lancerNavigateur() {
+    const { chromium } = await import('playwright-core');
     return chromium.launch({
         executablePath: trouverChromium(),
         headless: true,

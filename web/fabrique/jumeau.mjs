@@ -5,7 +5,7 @@
 // and f64 kinds) at every load and store, each with the number of its site. Beside it, the
 // site map: the function that each site is in, named from the link's symbol map.
 //
-//   node web/outils/jumeau.mjs SITE/suppression.wasm SYMBOLS OUT_DIR
+//   node web/fabrique/jumeau.mjs SITE/suppression.wasm SYMBOLS OUT_DIR
 //     -> OUT_DIR/suppression.wasm, OUT_DIR/sites.json { "site": "function", ... }
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,7 +13,7 @@ import path from 'node:path';
 
 const [wasm, symboles, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
 if (sortie === undefined) {
-    console.error('usage: node web/outils/jumeau.mjs SUPPRESSION.wasm SYMBOLS OUT_DIR');
+    console.error('usage: node web/fabrique/jumeau.mjs SUPPRESSION.wasm SYMBOLS OUT_DIR');
     process.exit(2);
 }
 fs.mkdirSync(sortie, { recursive: true });

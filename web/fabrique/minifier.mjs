@@ -1,8 +1,8 @@
 #!/usr/bin/env node
-// Writes the page's modules into the site minified, each one still a module of its own with
-// the same imports and exports, so that a slow school network loads less:
+// Writes the page's modules and its style sheet into the site minified, each module still one
+// of its own with the same imports and exports, so that a slow school network loads less:
 //
-//   node web/minifier.mjs SITE web/page.mjs web/console.mjs ...
+//   node web/fabrique/minifier.mjs SITE web/site/page.mjs web/site/style.css ...
 //
 // No source map is written: what the site ships is these files and nothing else. The same
 // sources give the same bytes, whoever builds them.
@@ -19,7 +19,7 @@ export const CIBLES = ['chrome97', 'firefox102', 'safari16'];
 if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
     const [site, ...modules] = process.argv.slice(2);
     if (site === undefined || modules.length === 0) {
-        console.error('usage: node web/minifier.mjs SITE MODULE.mjs...');
+        console.error('usage: node web/fabrique/minifier.mjs SITE MODULE.mjs|STYLE.css...');
         process.exit(2);
     }
     for (const module of modules) {
@@ -29,7 +29,7 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
             minify: true,
             legalComments: 'none',
             charset: 'utf8',
-            loader: 'js',
+            loader: module.endsWith('.css') ? 'css' : 'js',
         });
         const sortie = path.join(site, path.basename(module));
         fs.writeFileSync(sortie, code);

@@ -2,7 +2,7 @@
 // Joins the built site into one page that holds everything, the program's code included, and
 // opens by double-click, from file://, with no server and no network:
 //
-//   node web/un-fichier.mjs build-web/site build-web/suppression.html
+//   node web/fabrique/un-fichier.mjs build-web/site build-web/suppression.html
 //
 // The page's modules and the program's are bundled by esbuild into one inline module, the
 // .wasm embedded in it as bytes and handed to the runner (code.mjs), the source that the step
@@ -20,7 +20,7 @@ import { CIBLES } from './minifier.mjs';
 
 const [site, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
 if (site === undefined || sortie === undefined) {
-    console.error('usage: node web/un-fichier.mjs SITE OUTPUT.html');
+    console.error('usage: node web/fabrique/un-fichier.mjs SITE OUTPUT.html');
     process.exit(2);
 }
 

@@ -1,11 +1,13 @@
-// The page's own list, "Votre liste": any list of 1 to 12 values that a learner types, built
-// here and then changed only by the list unit, supprimerElement and afficher, the program's
-// own code. The page calls these functions; they print what the list unit prints, and only
-// that, on standard output, through the same platform layer as the program.
+// The page's own list, "Votre liste" (labo.hpp): any list of 1 to 12 values that a learner
+// types, built here and then changed only by the list unit, supprimerElement and afficher,
+// the program's own code, through the same platform layer as the program.
 //
 // One list at a time. Its blocks are obtained with std::malloc, one per value, in the order of
 // the values, and each is filled and linked before the next is asked for, so that a block's
 // rank of allocation is its place in the list as built.
+#include "labo.hpp"
+
+#include "liberation.hpp"
 #include "list.hpp"
 #include "output.hpp"
 
@@ -27,16 +29,6 @@ std::array<std::int32_t, VALEURS_MAX> valeurs = {};
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 element* tete = nullptr;
 
-// Releases every element of the list and leaves it empty.
-void liberer()
-{
-    while (tete != nullptr) {
-        element* suivant = tete->suivant;
-        std::free(tete);
-        tete = suivant;
-    }
-}
-
 // What was printed reaches the page before the call returns.
 int rendre(int resultat)
 {
@@ -48,7 +40,6 @@ int rendre(int resultat)
 
 extern "C" {
 
-// Sets the i-th value of the next build. An i outside 0 to 11 is ignored. Cannot fail.
 void labo_valeur(int i, std::int32_t v)
 {
     if (i >= 0 && i < VALEURS_MAX) {
@@ -56,14 +47,9 @@ void labo_valeur(int i, std::int32_t v)
     }
 }
 
-// Releases the list there was, then builds the list of the n first values set, in that order:
-// one block per value, linked both ways, tete on the first; and shows it with afficher.
-// Returns 1. An n outside 1 to 12 leaves the list empty, prints nothing and returns 0. When
-// a block cannot be obtained, the blocks obtained go back, the list is left empty, the
-// program's message " Memoire insuffisante\n " is printed and 0 returned.
 int labo_construire(int n)
 {
-    liberer();
+    libererListe(&tete);
     if (n < 1 || n > VALEURS_MAX) {
         return rendre(0);
     }
@@ -71,7 +57,7 @@ int labo_construire(int n)
     for (int i = 0; i < n; i++) {
         auto* bloc = static_cast<element*>(std::malloc(sizeof(element)));
         if (bloc == nullptr) {
-            liberer();
+            libererListe(&tete);
             ecrire(" Memoire insuffisante\n ");
             return rendre(0);
         }
@@ -87,9 +73,6 @@ int labo_construire(int n)
     return rendre(1);
 }
 
-// Removes x from the list with supprimerElement, then shows the list with afficher, and
-// returns 1. On an empty list, which supprimerElement is not given, prints nothing and
-// returns 0.
 int labo_retirer(std::int32_t x)
 {
     if (tete == nullptr) {
@@ -100,10 +83,9 @@ int labo_retirer(std::int32_t x)
     return rendre(1);
 }
 
-// Releases the list and leaves it empty. Cannot fail.
 void labo_vider()
 {
-    liberer();
+    libererListe(&tete);
 }
 
 } // extern "C"

@@ -3,16 +3,24 @@
 // points to, or to a null of its own, and p, during a removal, as a variable of its own: its
 // label and a thin dashed arrow, unlike any link.
 //
-//   const dessin = creerDessin(svg);
-//   dessin.montrer(etat, { ordre: [0, 1, 2], disposition: 'ligne', reecrits: ['2.precedent'] });
+//   const dessin = creerDessin(svg, { observer: svg.parentElement, disposition: (largeur, vue) => 'ligne' });
+//   dessin.montrer({ etat, ordre: [0, 1, 2], reecrits: ['2.precedent'] });  // drawn at the next frame
+//   dessin.montrer(null);         // nothing drawn
+//   dessin.maintenant();          // drawn at once, as it was last given
+//   dessin.redessiner();          // the layout rule may answer otherwise now (a media query's change)
 //
-// ordre: the blocks' places, first to last; `apart`, a block set apart after them (the one
-// released by the last answer). disposition: 'ligne', a row; 'colonne', a column, where a row
-// would have to shrink its text; 'compact', a low row of small blocks, where the view is low (a
-// phone's with its keyboard open). reecrits: the pointers to highlight ('N.precedent',
-// 'N.suivant', 'tete'), drawn wider, in the highlight colour, to their new targets. reserve:
-// the drawing is sized for at least that many places, the last one set apart, whatever it
-// holds, so that it keeps one size from one answer to the next.
+// Every drawing of the page is one of these. It draws at most once per frame, whatever it was
+// given in between, the last view it was given, and again when the width of `observer` changes,
+// as its size observer reports it. The layout rule `disposition(largeur, vue)` chooses, from
+// that width (0 before it is known) and the view: 'ligne', a row; 'colonne', a column, where a
+// row would have to shrink its text; 'compact', a low row of small blocks, where the view is low
+// (a phone's with its keyboard open).
+//
+// A view: etat, the state to draw (tas.mjs); ordre, the blocks' places, first to last; `apart`,
+// a block set apart after them (the one released by the last answer); reecrits, the pointers
+// to highlight ('N.precedent', 'N.suivant', 'tete'), drawn wider, in the highlight colour, to
+// their new targets; reserve, the drawing is sized for at least that many places, the last one
+// set apart, whatever it holds, so that it keeps one size from one answer to the next.
 //
 // What the drawing shows can be read back without looking at the picture:
 //  - each block is a <g data-bloc="N" data-val="V">, N its rank of allocation, with
@@ -25,7 +33,8 @@
 // Between neighbours an arrow is straight; one that skips a block goes round it, in a lane
 // below the row or on the right of the column, the lane of precedent outside that of suivant,
 // so that no two arrows cross. The text alternative words the state as speech says it.
-import { texteDEtat } from './tas.mjs';
+import { uneFoisParImage } from './image.mjs';
+import { etatApres, texteDEtat } from './tas.mjs';
 
 const NS = 'http://www.w3.org/2000/svg';
 
@@ -124,79 +133,120 @@ function planColonne(n, apart, g) {
     return { x: () => g.x0, y, largeur: g.x0 + g.largeur + 100, hauteur: fin + 70 };
 }
 
-export function creerDessin(svg) {
+// The view of the memory after an answer, given in short as tas.mjs's memoireApres gives it:
+// the list's blocks in their places, the one released set apart, the links rewritten marked.
+export const vueApres = (memoire, reserve = 0) => ({
+    etat: etatApres(memoire),
+    ordre: memoire.numeros,
+    apart: memoire.libere?.bloc ?? null,
+    reecrits: memoire.reecrits,
+    reserve,
+});
+
+export function creerDessin(svg, { observer = svg.parentElement, disposition = () => 'ligne' } = {}) {
+    let vue = null;
+    let largeur = 0;
+    const peindre = peintre(svg);
+    const dessiner = () => {
+        if (vue === null) {
+            svg.replaceChildren();
+        } else {
+            peindre(vue.etat, { ...vue, disposition: disposition(largeur, vue) });
+        }
+    };
+    const redessiner = uneFoisParImage(dessiner);
+    new ResizeObserver((entrees) => {
+        const mesure = entrees.at(-1).contentRect.width;
+        if (mesure !== largeur) {
+            largeur = mesure;
+            redessiner();
+        }
+    }).observe(observer);
+    return {
+        montrer(nouvelle) {
+            vue = nouvelle;
+            redessiner();
+        },
+        maintenant() {
+            largeur ||= observer.clientWidth;
+            dessiner();
+        },
+        redessiner,
+    };
+}
+
+// Paints a state into svg, at once, laid out as `disposition` says.
+function peintre(svg) {
     // Ids of the drawing's own, so that two drawings on one page keep theirs apart.
     const prefixe = svg.id || 'dessin';
     const ids = { lien: `${prefixe}-pointe`, reecrit: `${prefixe}-pointe-reecrite`, p: `${prefixe}-pointe-p` };
 
-    return {
-        montrer(etat, { ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 } = {}) {
-            const colonne = disposition === 'colonne';
-            const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
-            const places = apart === null ? ordre : [...ordre, apart];
-            const plan = (colonne ? planColonne : planLigne)(places.length, apart !== null, g);
-            const taille = reserve > 0 ? (colonne ? planColonne : planLigne)(Math.max(reserve, places.length), true, g) : plan;
-            const rang = new Map(places.map((n, i) => [n, i]));
-            const coin = (n) => ({ x: plan.x(rang.get(n)), y: plan.y(rang.get(n)) });
-            const vif = new Set(reecrits);
-            const dernier = ordre.length - 1;
+    return (etat, { ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 } = {}) => {
+        const colonne = disposition === 'colonne';
+        const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
+        const places = apart === null ? ordre : [...ordre, apart];
+        const plan = (colonne ? planColonne : planLigne)(places.length, apart !== null, g);
+        const taille = reserve > 0 ? (colonne ? planColonne : planLigne)(Math.max(reserve, places.length), true, g) : plan;
+        const rang = new Map(places.map((n, i) => [n, i]));
+        const coin = (n) => ({ x: plan.x(rang.get(n)), y: plan.y(rang.get(n)) });
+        const vif = new Set(reecrits);
+        const dernier = ordre.length - 1;
 
-            svg.replaceChildren();
-            svg.setAttribute('viewBox', `-4 -4 ${taille.largeur + 8} ${taille.hauteur + 8}`);
-            // Never drawn larger than a quarter above its own size.
-            svg.style.maxWidth = `${Math.round(taille.largeur * 1.25)}px`;
-            svg.classList.toggle('compact', disposition === 'compact');
-            svg.setAttribute('role', 'img');
-            // What a step just rewrote is said during a removal; after it, the list as it is.
-            svg.setAttribute('aria-label', texteDEtat(etat, etat.p === undefined ? undefined : reecrits.at(-1)));
-            const defs = noeud('defs');
-            defs.append(pointe(ids.lien, 'pointe'), pointe(ids.reecrit, 'pointe reecrite'), pointe(ids.p, 'pointe p'));
-            svg.append(defs);
-            const fleches = noeud('g', { class: 'fleches' });
+        svg.replaceChildren();
+        svg.setAttribute('viewBox', `-4 -4 ${taille.largeur + 8} ${taille.hauteur + 8}`);
+        // Never drawn larger than a quarter above its own size.
+        svg.style.maxWidth = `${Math.round(taille.largeur * 1.25)}px`;
+        svg.classList.toggle('compact', disposition === 'compact');
+        svg.setAttribute('role', 'img');
+        // What a step just rewrote is said during a removal; after it, the list as it is.
+        svg.setAttribute('aria-label', texteDEtat(etat, etat.p === undefined ? undefined : reecrits.at(-1)));
+        const defs = noeud('defs');
+        defs.append(pointe(ids.lien, 'pointe'), pointe(ids.reecrit, 'pointe reecrite'), pointe(ids.p, 'pointe p'));
+        svg.append(defs);
+        const fleches = noeud('g', { class: 'fleches' });
 
-            // An arrow: one line or path, named by its pointer and its target.
-            const fleche = (de, vers, points, genre = vif.has(de) ? 'reecrit' : 'lien') => {
-                const [premier, ...suite] = points;
-                const attributs = {
-                    class: genre === 'p' ? 'lien p' : genre === 'reecrit' ? 'lien reecrit' : 'lien',
-                    'data-de': de,
-                    'data-vers': vers === null ? 'null' : vers,
-                    'data-reecrit': genre === 'reecrit' ? '' : undefined,
-                    'marker-end': `url(#${genre === 'p' ? ids.p : genre === 'reecrit' ? ids.reecrit : ids.lien})`,
-                };
-                const trait = suite.length === 1
-                    ? noeud('line', { x1: premier[0], y1: premier[1], x2: suite[0][0], y2: suite[0][1], ...attributs })
-                    : noeud('path', { d: `M${points.map(([x, y]) => `${x},${y}`).join(' L')}`, fill: 'none', ...attributs });
-                fleches.append(trait);
+        // An arrow: one line or path, named by its pointer and its target.
+        const fleche = (de, vers, points, genre = vif.has(de) ? 'reecrit' : 'lien') => {
+            const [premier, ...suite] = points;
+            const attributs = {
+                class: genre === 'p' ? 'lien p' : genre === 'reecrit' ? 'lien reecrit' : 'lien',
+                'data-de': de,
+                'data-vers': vers === null ? 'null' : vers,
+                'data-reecrit': genre === 'reecrit' ? '' : undefined,
+                'marker-end': `url(#${genre === 'p' ? ids.p : genre === 'reecrit' ? ids.reecrit : ids.lien})`,
             };
-            const nul = (de, x, y, ancre = 'middle') => {
-                fleches.append(noeud('text', { x, y, 'text-anchor': ancre, class: 'null', 'data-nul': de }, 'null'));
-            };
+            const trait = suite.length === 1
+                ? noeud('line', { x1: premier[0], y1: premier[1], x2: suite[0][0], y2: suite[0][1], ...attributs })
+                : noeud('path', { d: `M${points.map(([x, y]) => `${x},${y}`).join(' L')}`, fill: 'none', ...attributs });
+            fleches.append(trait);
+        };
+        const nul = (de, x, y, ancre = 'middle') => {
+            fleches.append(noeud('text', { x, y, 'text-anchor': ancre, class: 'null', 'data-nul': de }, 'null'));
+        };
 
-            for (const n of places) {
-                svg.append((colonne ? blocEnColonne : blocEnLigne)(etat.blocs.find((b) => b.bloc === n), coin(n), g));
+        for (const n of places) {
+            svg.append((colonne ? blocEnColonne : blocEnLigne)(etat.blocs.find((b) => b.bloc === n), coin(n), g));
+        }
+        for (const b of etat.blocs.filter((x) => !x.libere && rang.has(x.bloc))) {
+            for (const champ of ['precedent', 'suivant']) {
+                const de = `${b.bloc}.${champ}`;
+                const cible = b[champ];
+                const ici = rang.get(b.bloc);
+                const voisin = champ === 'precedent' ? ici - 1 : ici + 1;
+                const bord = champ === 'precedent' ? ici === 0 : ici === dernier;
+                (colonne ? lienEnColonne : lienEnLigne)({
+                    de, champ, cible, depart: coin(b.bloc), arrivee: cible === null ? null : coin(cible),
+                    droit: cible !== null && rang.get(cible) === voisin, bord, g, fleche, nul,
+                });
             }
-            for (const b of etat.blocs.filter((x) => !x.libere && rang.has(x.bloc))) {
-                for (const champ of ['precedent', 'suivant']) {
-                    const de = `${b.bloc}.${champ}`;
-                    const cible = b[champ];
-                    const ici = rang.get(b.bloc);
-                    const voisin = champ === 'precedent' ? ici - 1 : ici + 1;
-                    const bord = champ === 'precedent' ? ici === 0 : ici === dernier;
-                    (colonne ? lienEnColonne : lienEnLigne)({
-                        de, champ, cible, depart: coin(b.bloc), arrivee: cible === null ? null : coin(cible),
-                        droit: cible !== null && rang.get(cible) === voisin, bord, g, fleche, nul,
-                    });
-                }
-            }
-            (colonne ? pointeursEnColonne : pointeursEnLigne)({ etat, places, coin, g, fleche, nul, svg, plan });
-            svg.append(fleches);
-            // The drawing is said by its name alone: its parts, each a word or a number, are
-            // hidden from screen readers, which would read them one by one after it.
-            for (const partie of svg.children) {
-                partie.setAttribute('aria-hidden', 'true');
-            }
-        },
+        }
+        (colonne ? pointeursEnColonne : pointeursEnLigne)({ etat, places, coin, g, fleche, nul, svg, plan });
+        svg.append(fleches);
+        // The drawing is said by its name alone: its parts, each a word or a number, are
+        // hidden from screen readers, which would read them one by one after it.
+        for (const partie of svg.children) {
+            partie.setAttribute('aria-hidden', 'true');
+        }
     };
 }
 

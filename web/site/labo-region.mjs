@@ -2,7 +2,7 @@
 // list unit (labo.mjs), with what it printed in a log, its drawing and the steps of each
 // removal in the step view, as for an answer of the dialogue.
 //
-//   const region = creerVotreListe({ region: section, creerModule, code, vuePas });
+//   const region = creerRegionLabo({ region: section, creerModule, code, vuePas });
 //   region.soumettre(form);           // a form of the region sent (Construire, Retirer)
 //   region.cliquer(bouton);           // one of its other buttons (the ready cases, the link)
 //   region.jouerLeLien('#liste=3,9,5&retirer=5');
@@ -13,64 +13,45 @@
 // and the steps come from the page's model of the memory (tas.mjs, pas.mjs), fed with what the
 // list unit printed, as the dialogue's are; the remarks on order and on a value missed come
 // from that model too, never from the program's text.
-import { creerDessin, largeurEnLigne } from './dessin.mjs';
-import { creerLecteur, memoireApres } from './evenements.mjs';
+import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
+import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
-import { rejouer } from './pas.mjs';
-import { etatApres } from './tas.mjs';
+import { memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
 
-export function creerVotreListe({ region, creerModule, code, vuePas }) {
+export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     const element = (id) => region.querySelector(`#${id}`);
     const [construire, valeurs, retirer, x, erreur, sortie, svg, remarque, lien, url] =
         ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
             'labo-remarque', 'labo-lien', 'labo-url'].map(element);
-    const dessin = creerDessin(svg);
-    let labo = null; // the module's instance, made at the first use
-    let memoire = { valeurs: [], numeros: [], libere: null, reecrits: [] };
+    // A row where it fits, a column where a row would shrink its text.
+    const dessin = creerDessin(svg, {
+        disposition: (largeur, vue) => {
+            const places = Math.max(3, vue.ordre.length + (vue.apart === null ? 0 : 1));
+            return largeur > 0 && largeur < 0.9 * largeurEnLigne(places, vue.apart !== null) ? 'colonne' : 'ligne';
+        },
+    });
+    let labo = null; // the promise of the module's instance, made at the first use
+    let memoire = memoireVide();
     let construite = false;
     let courant = null; // the case on screen: { liste, retirer }
 
-    const instance = async () => {
-        labo ??= await creerLabo(creerModule, { wasmBinary: code });
+    // The promise is kept, not the instance, so that uses that come before it is made, however
+    // many, share one.
+    const instance = () => {
+        // One that failed (the network, say) is made again at the next use.
+        labo ??= creerLabo(creerModule, { wasmBinary: code }).catch((raison) => {
+            labo = null;
+            throw raison;
+        });
         return labo;
     };
 
-    // Drawn at most once per frame, from the width that the observer last gave: the drawing's
-    // own height changes the region's, which the observer then reports, in the next frame.
-    let largeurDispo = 0;
-    let prevu = false;
-    const dessiner = () => {
-        if (!prevu) {
-            prevu = true;
-            requestAnimationFrame(dessinerMaintenant);
-        }
-    };
-    const dessinerMaintenant = () => {
-        prevu = false;
-        if (!construite) {
-            svg.replaceChildren();
-            return;
-        }
-        const places = Math.max(3, memoire.valeurs.length + (memoire.libere === null ? 0 : 1));
-        const colonne = largeurDispo > 0 && largeurDispo < 0.9 * largeurEnLigne(places, memoire.libere !== null);
-        dessin.montrer(etatApres(memoire), {
-            ordre: memoire.numeros,
-            apart: memoire.libere?.bloc ?? null,
-            disposition: colonne ? 'colonne' : 'ligne',
-            reecrits: memoire.reecrits,
-        });
-    };
-    new ResizeObserver((entrees) => {
-        const largeur = entrees.at(-1).contentRect.width;
-        if (largeur !== largeurDispo) {
-            largeurDispo = largeur;
-            dessiner();
-        }
-    }).observe(svg.parentElement);
+    // Nothing is drawn until a list is built.
+    const dessiner = () => dessin.montrer(construite ? vueApres(memoire) : null);
 
-    const dire = (texte) => {
+    const alerter = (texte) => {
         erreur.textContent = texte;
     };
     const afficherSortie = (texte) => {
@@ -91,16 +72,16 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
         sortie.replaceChildren();
         afficherSortie(fait.sortie);
         construite = fait.construite;
-        memoire = construite ? memoireApres(null, null, liste) : { valeurs: [], numeros: [], libere: null, reecrits: [] };
+        memoire = construite ? memoireApres(null, null, liste) : memoireVide();
         courant = construite ? { liste, retirer: [] } : null;
         vuePas.vider();
         dessiner();
         if (!construite) {
-            dire('La liste n’a pas pu être construite, la mémoire manque.');
+            alerter('La liste n’a pas pu être construite, la mémoire manque.');
             remarquer('');
             return false;
         }
-        dire('');
+        alerter('');
         remarquer(ordre());
         return true;
     }
@@ -110,7 +91,7 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
         const module = await instance();
         for (const v of valeursARetirer) {
             if (!construite || memoire.valeurs.length === 0) {
-                dire('La liste est vide, rien à retirer.');
+                alerter('La liste est vide, rien à retirer.');
                 return;
             }
             const avant = memoire;
@@ -127,15 +108,10 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
                 }
             }).recevoir(`${fait.sortie}\n`);
             if (message === null || apres === null) {
-                dire('Le code de la liste n’a pas affiché ce qui était attendu.');
+                alerter('Le code de la liste n’a pas affiché ce qui était attendu.');
                 return;
             }
-            const rejeu = rejouer(avant.valeurs, v, avant.numeros);
-            if (rejeu.trouve === (message.type === 'reussie') && rejeu.apres.join() === apres.join()) {
-                vuePas.charger(avant.valeurs, v, rejeu, avant.numeros);
-            } else {
-                vuePas.impossible(v);
-            }
+            vuePas.retrait(avant, message, apres);
             memoire = memoireApres({ valeurs: avant.valeurs, numeros: avant.numeros }, message, apres);
             courant.retirer.push(v);
             dessiner();
@@ -144,14 +120,14 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
                 note.push(`${v} est pourtant dans la liste, la recherche suppose la liste triée.`);
             }
             remarquer(note.filter((t) => t !== '').join(' '));
-            dire('');
+            alerter('');
         }
     }
 
     async function depuisLeChamp(champ, faire) {
         const lu = lireValeurs(champ.value);
         if (lu.erreur !== undefined) {
-            dire(lu.erreur);
+            alerter(lu.erreur);
             return;
         }
         await faire(lu.valeurs);
@@ -161,7 +137,7 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
     // selected, for the learner to copy.
     async function copierLeLien() {
         if (courant === null) {
-            dire('Construisez d’abord une liste.');
+            alerter('Construisez d’abord une liste.');
             return;
         }
         const adresse = new URL(lienDuCas(courant), location.href).href;
@@ -192,7 +168,7 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
             } else if (form === retirer) {
                 depuisLeChamp(x, async (liste) => {
                     if (!construite) {
-                        dire('La liste est vide, rien à retirer.');
+                        alerter('La liste est vide, rien à retirer.');
                         return;
                     }
                     await enlever(liste);
@@ -213,7 +189,7 @@ export function creerVotreListe({ region, creerModule, code, vuePas }) {
                 return null;
             }
             if (cas.erreur !== undefined) {
-                dire(cas.erreur);
+                alerter(cas.erreur);
                 return null;
             }
             if (cas.reponses !== undefined) {

@@ -11,6 +11,7 @@
 //   labo.retirer(5)                -> { sortie: ' \n  l\'element 5 ...' }
 //
 // Nothing typed is ever run, inserted as HTML or fetched: it is only read as numbers.
+import { optionsDuModule } from './programme.mjs';
 
 export const VALEURS_MAX = 12;
 const MIN = -(2 ** 31);
@@ -107,29 +108,26 @@ export function lienDuCas(cas) {
 
 // The list entry of the module, in an instance of its own that runs no main. What each call
 // prints is gathered and given back with its result.
-// wasmBinary and importations are as for programme.mjs's executer: the module's code, where
-// it is not fetched, and what it imports besides Emscripten's own (the traced twin's).
+// wasmBinary and importations are as for programme.mjs's optionsDuModule: the module's code,
+// where it is not fetched, and what it imports besides Emscripten's own (the traced twin's).
 export async function creerLabo(creerModule, { wasmBinary, importations } = {}) {
     let sortie = [];
-    const options = {
-        ecrireSortie: (fd, octets) => {
+    let echouer = () => {};
+    const echec = new Promise((_, rejeter) => {
+        echouer = rejeter;
+    });
+    const options = optionsDuModule({
+        lire: () => new Promise(() => {}),
+        ecrire: (fd, octets) => {
             if (fd === 1) {
                 sortie.push(octets.slice());
             }
         },
-        lireEntree: () => new Promise(() => {}),
-    };
-    if (wasmBinary !== undefined) {
-        options.wasmBinary = wasmBinary;
-    }
-    if (importations !== undefined) {
-        options.instantiateWasm = (imports, recevoir) => {
-            imports.env = { ...imports.env, ...importations };
-            WebAssembly.instantiate(wasmBinary, imports).then(({ instance, module }) => recevoir(instance, module));
-            return {};
-        };
-    }
-    const module = await creerModule(options);
+        wasmBinary,
+        importations,
+        echec: echouer,
+    });
+    const module = await Promise.race([creerModule(options), echec]);
     const decodeur = new TextDecoder('latin1');
     const appeler = (fonction) => {
         sortie = [];

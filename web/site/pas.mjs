@@ -8,8 +8,11 @@
 //   5. for a removal, each link rewritten in the order of detacher (precedent of the next,
 //      suivant of the one before, tete), then free(p).
 //
-//   const { pas, trouve, apres } = rejouer([3, 7, 8], 7);
-//   pas[i] = { forme: 'visite 3', indice, ... }   // forme: the step's machine-readable form
+//   const { pas, trouve, apres } = rejouer([3, 7, 8], 7);   // the steps, whether x was found,
+//   pas[i] = { forme: 'visite 3', ... }   // and the list after; forme: a step's machine-readable form
+//   const rejeu = pasVerifies([3, 7, 8], [0, 1, 2], { type: 'reussie', valeur: 7 }, [3, 8]);
+//                                         // the same, or null where the replay does not end
+//                                         // as the program's output says
 //
 // The forms, with values or null for A and B:
 //   visite V              p is now on the element holding V
@@ -43,7 +46,7 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     };
     let p = 0;
     if (valeurs.length === 0) {
-        return { pas, trouve: false, apres: [], numerosApres: [] };
+        return { pas, trouve: false, apres: [] };
     }
     ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete, il est sur ${valeurs[0]}.`);
     for (;;) {
@@ -57,7 +60,7 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         p += 1;
         if (p === valeurs.length) {
             ajouter('fin-de-liste', null, 'p = p->suivant;', `p devient null, fin de la liste. ${x} n’y est pas.`);
-            return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
+            return { pas, trouve: false, apres: valeurs.slice() };
         }
         const w = valeurs[p];
         ajouter(`visite ${w}`, p, 'p = p->suivant;', `p avance sur ${w}.`);
@@ -65,7 +68,7 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         ajouter(`superieur ${w} ${x} ${plusGrand ? 'oui' : 'non'}`, p, 'p->val > x',
             plusGrand ? `${w} > ${x}, on s’arrête. ${x} n’y est pas.` : `${w} n’est pas > ${x}, on continue.`);
         if (plusGrand) {
-            return { pas, trouve: false, apres: valeurs.slice(), numerosApres: numeros.slice() };
+            return { pas, trouve: false, apres: valeurs.slice() };
         }
     }
     // detacher: the links of p alone decide what is rewritten, in this order.
@@ -109,5 +112,14 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         { reecrits: reecrits.slice(), libere: true }, (e) => {
             blocDe(e, numero(p)).libere = true;
         });
-    return { pas, trouve: true, apres: reste, numerosApres: numeros.slice(0, p).concat(numeros.slice(p + 1)), indice: p, etatFinal: etat };
+    return { pas, trouve: true, apres: reste };
+}
+
+// The replay of removing `message.valeur` from `valeurs` (blocks `numeros`), checked against
+// what the program printed for it: its message ({ type: 'reussie' | 'absente', valeur }) and
+// the list that it showed after, `apres`. The steps, where the replay ends as the program did;
+// null where it does not, and the steps would show another removal than the program's.
+export function pasVerifies(valeurs, numeros, message, apres) {
+    const rejeu = rejouer(valeurs, message.valeur, numeros);
+    return rejeu.trouve === (message.type === 'reussie') && rejeu.apres.join() === apres.join() ? rejeu : null;
 }

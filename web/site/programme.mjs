@@ -19,44 +19,49 @@ export function executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary,
                 resoudre(statut);
             }
         };
-        const options = {
-            lireEntree: lire,
-            ecrireSortie: ecrire,
-            // _Exit ends the program here, without returning from main.
-            quit: (statut, raison) => {
-                finir(statut);
-                throw raison;
-            },
+        const echouer = (erreur) => {
+            if (!fini) {
+                fini = true;
+                rejeter(erreur);
+            }
+        };
+        const options = optionsDuModule({ lire, ecrire, wasmBinary, importations, echec: echouer });
+        // _Exit ends the program here, without returning from main.
+        options.quit = (statut, raison) => {
+            finir(statut);
+            throw raison;
         };
         if (estUnTerminal !== undefined) {
             options.estUnTerminal = estUnTerminal;
-        }
-        if (wasmBinary !== undefined) {
-            options.wasmBinary = wasmBinary;
-        }
-        if (importations !== undefined) {
-            // Added to Emscripten's imports, which stay as they are.
-            options.instantiateWasm = (imports, recevoir) => {
-                imports.env = { ...imports.env, ...importations };
-                WebAssembly.instantiate(wasmBinary, imports).then(
-                    ({ instance, module }) => recevoir(instance, module),
-                    (erreur) => {
-                        fini = true;
-                        rejeter(erreur);
-                    },
-                );
-                return {};
-            };
         }
         creerModule(options)
             .then((module) => module.ccall('main', 'number', [], [], { async: true }))
             .then(finir, (erreur) => {
                 if (erreur && erreur.name === 'ExitStatus') {
                     finir(erreur.status);
-                } else if (!fini) {
-                    fini = true;
-                    rejeter(erreur);
+                } else {
+                    echouer(erreur);
                 }
             });
     });
+}
+
+// The options that make an instance of the module, for the program's runs and for the list
+// entry's alike: its standard streams, as plateforme.js describes them, its code where it is
+// not fetched (wasmBinary), and what it imports from "env" besides Emscripten's own
+// (importations, the traced twin's), which are then added to those, with the code compiled
+// here. echec(erreur) hears a failure to compile it.
+export function optionsDuModule({ lire, ecrire, wasmBinary, importations, echec = () => {} }) {
+    const options = { lireEntree: lire, ecrireSortie: ecrire };
+    if (wasmBinary !== undefined) {
+        options.wasmBinary = wasmBinary;
+    }
+    if (importations !== undefined) {
+        options.instantiateWasm = (imports, recevoir) => {
+            imports.env = { ...imports.env, ...importations };
+            WebAssembly.instantiate(wasmBinary, imports).then(({ instance, module }) => recevoir(instance, module), echec);
+            return {};
+        };
+    }
+    return options;
 }

@@ -11,6 +11,18 @@
 //
 // A block's number is its rank of allocation, which it keeps for as long as it lives: 0, 1, 2
 // for the list 3, 7, 8 that the program builds. A pointer is a block's number or null.
+//
+// The memory after an answer, as the drawings take it, is given in short, from what the
+// program printed (memoireApres):
+//   { valeurs: [3, 8], numeros: [0, 2],   // the list shown, each block's rank
+//     libere: { bloc: 1, val: 7 },        // the block that the answer released, or null
+//     reecrits: ['2.precedent', '0.suivant'],  // the pointers that it rewrote
+//     position: 'interieur' }             // where the block was: seul, premier, dernier,
+//                                         // interieur; absent when nothing was released
+// etatApres turns it into a state.
+
+// The memory before the program has shown a list: nothing in it.
+export const memoireVide = () => ({ valeurs: [], numeros: [], libere: null, reecrits: [] });
 
 // The well-formed list of `valeurs`, its blocks numbered `numeros` (their ranks of
 // allocation, in the order of the list).
@@ -26,7 +38,57 @@ export function enBlocs(valeurs, numeros = valeurs.map((_, i) => i)) {
     return { blocs, tete: valeurs.length === 0 ? null : numeros[0], p: undefined };
 }
 
-// The state after an answer, from what evenements.mjs's memoireApres tells of it: the list
+// Which element a removal took, from the list before and after it: the first holding the
+// value whose removal leaves the list after, and its position.
+export function retrait(avant, apres, valeur) {
+    for (let indice = 0; indice < avant.length; indice++) {
+        const reste = avant.slice(0, indice).concat(avant.slice(indice + 1));
+        if (avant[indice] === valeur && reste.join() === apres.join()) {
+            const position =
+                avant.length === 1
+                    ? 'seul'
+                    : indice === 0
+                      ? 'premier'
+                      : indice === avant.length - 1
+                        ? 'dernier'
+                        : 'interieur';
+            return { indice, position };
+        }
+    }
+    return undefined;
+}
+
+// The memory after an answer, in short (see above): the list shown, each block with its rank
+// of allocation, the block that the answer released, and the pointers that it rewrote, as
+// detacher rewrites them (the precedent of the next, then the suivant of the one
+// before, or tete). `avant` is the same for the list before the answer, or null for the list
+// that the program builds first, whose blocks are ranked in its order; `reponse` the message,
+// { type: 'reussie' | 'absente', valeur }, or null.
+export function memoireApres(avant, reponse, valeurs) {
+    if (avant === null) {
+        return { valeurs, numeros: valeurs.map((_, i) => i), libere: null, reecrits: [] };
+    }
+    const enleve = reponse?.type === 'reussie' ? retrait(avant.valeurs, valeurs, reponse.valeur) : undefined;
+    if (enleve === undefined) {
+        return { valeurs, numeros: avant.numeros, libere: null, reecrits: [] };
+    }
+    const { indice } = enleve;
+    const n = avant.numeros;
+    const reecrits = [];
+    if (indice + 1 < n.length) {
+        reecrits.push(`${n[indice + 1]}.precedent`);
+    }
+    reecrits.push(indice > 0 ? `${n[indice - 1]}.suivant` : 'tete');
+    return {
+        valeurs,
+        numeros: n.filter((_, i) => i !== indice),
+        libere: { bloc: n[indice], val: reponse.valeur },
+        reecrits,
+        position: enleve.position,
+    };
+}
+
+// The state after an answer, from the memory in short that memoireApres gives: the list
 // shown, its blocks' ranks, and the block released, whose own fields are no longer read.
 export function etatApres({ valeurs, numeros, libere }) {
     const etat = enBlocs(valeurs, numeros);

@@ -3,41 +3,43 @@
 // comparison or the link just rewritten, and the line of src/list.cpp that does it; its
 // sentence is read by screen readers as the step changes.
 //
-//   const vue = creerVuePas({ section, liste, texte, annonce, lien, source, dessin, etat, boutons });
-//   vue.charger(avant, x, rejeu, numeros);   // after an answer: the list before it, x,
-//                                            // rejouer()'s result, the blocks' numbers
-//   vue.impossible(x);              // the replay disagrees with what the program printed
+//   const vue = creerVuePas({ section, liste, texte, annonce, lien, source, svg, resume, boutons, lireSource });
+//   vue.retrait(avant, message, apres);  // after an answer: the list before it, { valeurs,
+//                                        // numeros }, the program's message and the list after
+//   vue.vider();                         // nothing to show until the next answer
 //
-// The steps are the options of a listbox, the current one selected, its active descendant
-// and aria-current="step", each with its machine-readable form in data-pas. Pas suivant, Pas
+// The steps are replayed by the rule of supprimerElement (pas.mjs) and shown only where they
+// end as the program's output says; otherwise the view says that it cannot show that removal.
+// They are the options of a listbox, the current one selected, its active descendant and
+// aria-current="step", each with its machine-readable form in data-pas. Pas suivant, Pas
 // précédent, Tout jouer, and the arrow keys, Home and End while the list has the focus, move
 // between them. A screen reader takes the list's keys to the page, as a listbox's, and says
 // the option that becomes active; a move made by a button or by Tout jouer is said through
 // annonce, a live region, and a move by the list's keys only by the list, so that each step is
 // said once.
 import { creerDessin, largeurEnLigne } from './dessin.mjs';
+import { uneFoisParImage } from './image.mjs';
+import { pasVerifies } from './pas.mjs';
 import { enBlocs } from './tas.mjs';
 
 const TOUT_JOUER_MS = 700;
+const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
 
-export function creerVuePas({ section, liste, texte, annonce, lien, source, dessin, etat, boutons, lireSource }) {
-    const trace = creerDessin(dessin);
+export function creerVuePas({ section, liste, texte, annonce, lien, source, svg, resume, boutons, lireSource }) {
+    // A row where it keeps its text near its size, a column elsewhere. The blocks keep their
+    // places through the steps: those of the list before the answer.
+    const dessin = creerDessin(svg, {
+        observer: section,
+        disposition: (largeur, vue) =>
+            (largeur > 0 && largeur < 0.9 * (largeurEnLigne(Math.max(3, vue.ordre.length)) + 90) ? 'colonne' : 'ligne'),
+    });
     let donnees = null; // { avant, x, rejeu, numeros }
     let courant = -1; // -1: the state before the answer
     let lignes = [];
     let elementsDesLignes = [];
-    let prevu = false;
     let minuterie = null;
     let revenu = false; // the state before the answer was reached by stepping back
     let aAnnoncer = false; // the move to show was made by a button or by Tout jouer
-    // A row where it keeps its text near its size, a column elsewhere, from the width that
-    // the observer last gave.
-    let largeurDispo = 0;
-    new ResizeObserver((entrees) => {
-        largeurDispo = entrees.at(-1).contentRect.width;
-        montrer();
-    }).observe(section);
-    const vertical = (n) => largeurDispo > 0 && largeurDispo < 0.9 * (largeurEnLigne(Math.max(3, n)) + 90);
 
     lireSource().then((code) => {
         lignes = code.split('\n');
@@ -55,76 +57,91 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
         const bloc = document.createElement('div');
         bloc.append(...elementsDesLignes);
         source.replaceChildren(bloc);
-        montrer();
+        marquerLaLigne(donnees?.rejeu.pas[courant]);
     }, () => {
         source.textContent = 'Le code de la liste n’a pas pu être lu.';
     });
 
-    // The line of the source that makes a step: the one that holds its code.
-    const ligneDe = (pas) => {
-        const i = lignes.findIndex((l) => l.includes(pas.code));
-        return i < 0 ? null : i + 1;
-    };
-
-    const dessiner = () => {
-        prevu = false;
-        if (donnees === null) {
-            return;
-        }
-        const { avant, rejeu, numeros } = donnees;
-        const pas = rejeu.pas[courant];
-        // The blocks keep their places through the steps: those of the list before the answer.
-        const disposition = vertical(avant.length) ? 'colonne' : 'ligne';
-        const etat = pas === undefined ? enBlocs(avant, numeros) : pas.etat;
-        trace.montrer(etat, { ordre: numeros, disposition, reecrits: pas?.reecrit === undefined ? [] : [pas.reecrit] });
-        for (const [i, item] of [...liste.children].entries()) {
-            item.setAttribute('aria-selected', String(i === courant));
-            if (i === courant) {
-                item.setAttribute('aria-current', 'step');
-            } else {
-                item.removeAttribute('aria-current');
-            }
-        }
-        if (courant >= 0) {
-            liste.setAttribute('aria-activedescendant', liste.children[courant].id);
-        } else {
-            liste.removeAttribute('aria-activedescendant');
-        }
-        if (pas === undefined) {
-            // Said only when the user comes back here: after each answer, the log speaks.
-            texte.textContent = revenu ? `Avant la réponse ${donnees.x}, la liste telle que le programme l’a montrée.` : '';
-            lien.replaceChildren();
-        } else {
-            texte.textContent = pas.texte;
-            if (pas.champ !== undefined) {
-                const ancien = document.createElement('del');
-                ancien.textContent = pas.ancien;
-                const nouveau = document.createElement('ins');
-                nouveau.textContent = pas.nouveau;
-                lien.replaceChildren(`${pas.champ} : `, ancien, ' → ', nouveau);
-            } else {
-                lien.replaceChildren();
-            }
-        }
-        const numero = pas === undefined ? null : ligneDe(pas);
-        // The line in the middle of the source's box, without moving the page; scrolled there
-        // before it is marked, since WebKit leaves unpainted a line marked while out of view
-        // and then scrolled into it.
-        const courante = numero === null ? undefined : elementsDesLignes[numero - 1];
+    // The line of the source that makes a step: the one that holds its code. It is put in the
+    // middle of the source's box, without moving the page; scrolled there before it is marked,
+    // since WebKit leaves unpainted a line marked while out of view and then scrolled into it.
+    const marquerLaLigne = (pas) => {
+        const i = pas === undefined ? -1 : lignes.findIndex((l) => l.includes(pas.code));
+        const courante = i < 0 ? undefined : elementsDesLignes[i];
         if (courante !== undefined) {
             source.scrollTop = courante.offsetTop - source.offsetTop - source.clientHeight / 2;
         }
         for (const element of elementsDesLignes) {
             element.classList.toggle('courante', element === courante);
         }
+    };
+
+    // The listbox's state, all of it, for the step `i` (-1: none): which option is selected
+    // and current, and the list's active descendant.
+    const focusItem = (i) => {
+        for (const [j, item] of [...liste.children].entries()) {
+            item.setAttribute('aria-selected', String(j === i));
+            if (j === i) {
+                item.setAttribute('aria-current', 'step');
+            } else {
+                item.removeAttribute('aria-current');
+            }
+        }
+        if (i >= 0) {
+            liste.setAttribute('aria-activedescendant', liste.children[i].id);
+        } else {
+            liste.removeAttribute('aria-activedescendant');
+        }
+    };
+
+    // The step's sentence, and for a link rewritten its old value struck and its new one.
+    const ecrireLePas = (pas) => {
+        if (pas === undefined) {
+            // Said only when the user comes back here: after each answer, the log speaks.
+            texte.textContent = revenu ? `Avant la réponse ${donnees.x}, la liste telle que le programme l’a montrée.` : '';
+            lien.replaceChildren();
+        } else if (pas.champ !== undefined) {
+            texte.textContent = pas.texte;
+            const ancien = document.createElement('del');
+            ancien.textContent = pas.ancien;
+            const nouveau = document.createElement('ins');
+            nouveau.textContent = pas.nouveau;
+            lien.replaceChildren(`${pas.champ} : `, ancien, ' → ', nouveau);
+        } else {
+            texte.textContent = pas.texte;
+            lien.replaceChildren();
+        }
+    };
+
+    // Shows the current step, all of it in one frame: its drawing, sentence, line and place
+    // in the list. A move by a button or by Tout jouer is said through the live region.
+    const montrerLePas = uneFoisParImage(() => {
+        if (donnees === null) {
+            return;
+        }
+        const pas = donnees.rejeu.pas[courant];
+        focusItem(courant);
+        ecrireLePas(pas);
+        marquerLaLigne(pas);
         if (aAnnoncer) {
             annonce.textContent = texte.textContent;
             aAnnoncer = false;
         }
         activerBoutons();
+    });
+    const montrer = () => {
+        const { avant, rejeu, numeros } = donnees;
+        const pas = rejeu.pas[courant];
+        dessin.montrer({
+            etat: pas === undefined ? enBlocs(avant, numeros) : pas.etat,
+            ordre: numeros,
+            reecrits: pas?.reecrit === undefined ? [] : [pas.reecrit],
+        });
+        montrerLePas();
     };
-    // The buttons that can move from the current step; set at once, not at the next frame. A
-    // button that stops acting while it has the focus hands it to the steps, never to the page.
+
+    // The buttons that can move from the current step. A button that stops acting while it
+    // has the focus hands it to the steps, never to the page.
     const activerBoutons = () => {
         const dernier = donnees === null ? -1 : donnees.rejeu.pas.length - 1;
         const avaitLeFocus = Object.values(boutons).find((b) => b === document.activeElement);
@@ -133,12 +150,6 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
         boutons.tout.disabled = courant >= dernier;
         if (avaitLeFocus?.disabled && liste.children.length > 0) {
             liste.focus();
-        }
-    };
-    const montrer = () => {
-        if (!prevu) {
-            prevu = true;
-            requestAnimationFrame(dessiner);
         }
     };
 
@@ -154,6 +165,49 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
     const arreter = () => {
         clearInterval(minuterie);
         minuterie = null;
+    };
+
+    // Nothing to show, and `raison` says why: no drawing, no steps to reach (the style sheet
+    // hides them while empty), no line marked.
+    const vider = (raison = EN_ATTENTE) => {
+        arreter();
+        donnees = null;
+        courant = -1;
+        aAnnoncer = false;
+        liste.replaceChildren();
+        focusItem(-1);
+        annonce.textContent = '';
+        dessin.montrer(null);
+        marquerLaLigne(undefined);
+        lien.replaceChildren();
+        texte.textContent = '';
+        resume.textContent = raison;
+        for (const bouton of Object.values(boutons)) {
+            bouton.disabled = true;
+        }
+    };
+
+    const charger = (avant, x, rejeu, numeros) => {
+        arreter();
+        donnees = { avant, x, rejeu, numeros };
+        courant = -1;
+        revenu = false;
+        aAnnoncer = false;
+        annonce.textContent = '';
+        liste.replaceChildren(...rejeu.pas.map((pas, i) => {
+            const item = document.createElement('li');
+            item.id = `pas-${i + 1}`;
+            item.setAttribute('role', 'option');
+            item.setAttribute('aria-selected', 'false');
+            item.dataset.pas = pas.forme;
+            item.textContent = pas.texte;
+            return item;
+        }));
+        resume.textContent = rejeu.trouve
+            ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
+            : `La recherche de ${x}, en ${rejeu.pas.length} pas. Rien ne change dans la liste.`;
+        activerBoutons();
+        montrer();
     };
 
     boutons.suivant.addEventListener('click', () => {
@@ -188,63 +242,14 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, dess
     });
 
     return {
-        charger(avant, x, rejeu, numeros = avant.map((_, i) => i)) {
-            arreter();
-            donnees = { avant, x, rejeu, numeros };
-            courant = -1;
-            revenu = false;
-            aAnnoncer = false;
-            annonce.textContent = '';
-            liste.replaceChildren(...rejeu.pas.map((pas, i) => {
-                const item = document.createElement('li');
-                item.id = `pas-${i + 1}`;
-                item.setAttribute('role', 'option');
-                item.setAttribute('aria-selected', 'false');
-                item.dataset.pas = pas.forme;
-                item.textContent = pas.texte;
-                return item;
-            }));
-            etat.textContent = rejeu.trouve
-                ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
-                : `La recherche de ${x}, en ${rejeu.pas.length} pas. Rien ne change dans la liste.`;
-            activerBoutons();
-            montrer();
-        },
-        impossible(x) {
-            arreter();
-            donnees = null;
-            liste.replaceChildren();
-            liste.removeAttribute('aria-activedescendant');
-            annonce.textContent = '';
-            dessin.replaceChildren();
-            for (const element of source.querySelectorAll('.courante')) {
-                element.classList.remove('courante');
-            }
-            lien.replaceChildren();
-            texte.textContent = '';
-            etat.textContent = `Le pas à pas ne peut pas montrer la réponse ${x}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`;
-            for (const bouton of Object.values(boutons)) {
-                bouton.disabled = true;
+        retrait({ valeurs, numeros }, message, apres) {
+            const rejeu = pasVerifies(valeurs, numeros, message, apres);
+            if (rejeu === null) {
+                vider(`Le pas à pas ne peut pas montrer la réponse ${message.valeur}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`);
+            } else {
+                charger(valeurs, message.valeur, rejeu, numeros);
             }
         },
-        vider() {
-            arreter();
-            donnees = null;
-            // Nothing to show until an answer: no drawing, no steps to reach (the style sheet
-            // hides them while empty), no line marked.
-            liste.replaceChildren();
-            liste.removeAttribute('aria-activedescendant');
-            annonce.textContent = '';
-            dessin.replaceChildren();
-            for (const element of source.querySelectorAll('.courante')) {
-                element.classList.remove('courante');
-            }
-            lien.replaceChildren();
-            texte.textContent = '';
-            etat.textContent = 'Après chaque réponse, ses pas se rejouent ici.';
-            for (const bouton of Object.values(boutons)) {
-                bouton.disabled = true;
-            }
-        },
+        vider: () => vider(),
     };
 }

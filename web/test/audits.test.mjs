@@ -19,8 +19,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { lancerNavigateur, servir, trouverChromium } from '../outils/navigateur.mjs';
-import { attendre } from '../outils/natif.mjs';
+import { lancerNavigateur, servir, trouverChromium } from '../banc/navigateur.mjs';
+import { attendre } from '../banc/natif.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');

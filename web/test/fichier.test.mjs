@@ -10,9 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { lancerNavigateur, trouverChromium } from '../outils/navigateur.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../outils/moteurs.mjs';
-import { attendre } from '../outils/natif.mjs';
+import { lancerNavigateur, trouverChromium } from '../banc/navigateur.mjs';
+import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { attendre } from '../banc/natif.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const fichier = path.resolve(racine, process.env.FICHIER ?? 'build-web/suppression.html');

@@ -1,4 +1,4 @@
-// "Votre liste" proven against the compiled list unit: the page's entry (web/labo.cpp), in the
+// "Votre liste" proven against the compiled list unit: the page's entry (web/module/labo.cpp), in the
 // web build and in its traced twin, on random lists with random values to remove, must print
 // the bytes of the same entry built natively (build/tests/labo_natif), and the steps and
 // every state read from the twin's memory must be the page's replay and model. The rules that
@@ -11,14 +11,14 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { creerTrace, lireLabo, selonLeRejeu } from '../outils/memoire.mjs';
+import { creerTrace, lireLabo, selonLeRejeu } from '../banc/memoire.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
 const trace = path.resolve(racine, process.env.TRACE ?? 'build-web/trace');
 const natif = path.resolve(racine, process.env.LABO_NATIF ?? 'build/tests/labo_natif');
 const panne = path.join(path.dirname(natif), 'labo_panne');
-const manqueSite = fs.existsSync(path.join(site, 'labo.mjs')) ? false : `no site built in ${site}`;
+const manqueSite = fs.existsSync(path.join(site, 'suppression.js')) ? false : `no site built in ${site}`;
 const manque = manqueSite ||
     [
         [fs.existsSync(path.join(trace, 'sites.json')), `no traced twin in ${trace}`],
@@ -27,9 +27,10 @@ const manque = manqueSite ||
 
 const importer = (module) => import(pathToFileURL(path.join(site, module)).href);
 
-describe('what the learner types', { skip: manqueSite }, () => {
+// What the learner types, read from the page's own sources: nothing needs to be built.
+describe('what the learner types', () => {
     test('is read as 1 to 12 signed 32-bit integers, or refused with the first fault named', async () => {
-        const { lireValeurs } = await importer('labo.mjs');
+        const { lireValeurs } = await import('../site/labo.mjs');
         const cas = [
             ['3 7 8', [3, 7, 8]],
             ['3,9,5', [3, 9, 5]],
@@ -66,7 +67,7 @@ describe('what the learner types', { skip: manqueSite }, () => {
     });
 
     test('a link\'s fragment holds a case, read by the same rules, and nothing else', async () => {
-        const { lireCas, lienDuCas } = await importer('labo.mjs');
+        const { lireCas, lienDuCas } = await import('../site/labo.mjs');
         const cas = [
             ['', null],
             ['#', null],
@@ -146,7 +147,8 @@ describe('the list entry of "Votre liste"', { skip: manque }, () => {
         const { default: creerModule } = await importer('suppression.js');
         const { creerLabo } = await importer('labo.mjs');
         const { rejouer } = await importer('pas.mjs');
-        const { creerLecteur, memoireApres } = await importer('evenements.mjs');
+        const { creerLecteur } = await importer('evenements.mjs');
+        const { memoireApres } = await importer('tas.mjs');
         const { etatApres } = await importer('tas.mjs');
         const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
         const simple = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(site, 'suppression.wasm')) });

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { rejouer } from '../pas.mjs';
+import { rejouer } from '../site/pas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const harnais = path.resolve(process.env.ECOUTE ?? path.join(racine, '../shared/ecoute/run-orca.sh'));
@@ -111,10 +111,8 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             // At load: the first output, once, said whole, and nothing of the state; its list line
             // soon after the page's load, taken as when Orca first speaks of the page's window.
             // Orca says the window, the landmark, the field and focus mode first, and Chromium's
-            // load besides, 7 to 8 s in all, more on a loaded machine, where it may also say
-            // that it leaves the page's header: the list line comes about 10 s after the
-            // window in Firefox and 11 s in Chromium, up to 13.6 s loaded, and 15 s is the
-            // bound.
+            // load besides, and on a loaded machine it may also say that it leaves the page's
+            // header: 15 s is the bound, and the test says what it measured.
             const charge = bloc('browser started').dits;
             const fenetre = charge.find((d) => /cadre\.?$/.test(d.texte)) ?? assert.fail(`no window title at load${ou}`);
             const premier = charge.filter((d) => normal(d.texte).includes(normal(debut)));

@@ -14,13 +14,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { servir } from '../outils/navigateur.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../outils/moteurs.mjs';
-import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../outils/natif.mjs';
-import { CAS_DES_PAS } from '../outils/cas-des-pas.mjs';
-import { flechesAttendues, lireLeDessin } from '../outils/contrat-dessin.mjs';
-import { lirePng } from '../outils/png.mjs';
-import { apresImages } from '../outils/images.mjs';
+import { servir } from '../banc/navigateur.mjs';
+import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../banc/natif.mjs';
+import { CAS_DES_PAS } from '../banc/cas-des-pas.mjs';
+import { flechesAttendues, lireLeDessin } from '../banc/contrat-dessin.mjs';
+import { lirePng } from '../banc/png.mjs';
+import { apresImages } from '../banc/images.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -59,7 +59,7 @@ async function images(onglet, n) {
 async function jouerLesPas(moteur, nom, largeur) {
     const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
     const { enBlocs, etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
-    const { memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+    const { memoireApres } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1100 });
     const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
     const vue = () => onglet.evaluer(`({
@@ -316,10 +316,10 @@ const REGION = `({
 })`;
 const octetsDuLabo = (appels) => spawnSync(laboNatif, { input: `${appels.join('\n')}\n`, encoding: 'latin1' }).stdout;
 
-async function jouerVotreListe(moteur, nom, largeur) {
+async function jouerLeLabo(moteur, nom, largeur) {
     const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
     const { etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
-    const { memoireApres } = await import(pathToFileURL(path.join(site, 'evenements.mjs')).href);
+    const { memoireApres } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1000 });
     await attendre(async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n')), invite);
     const lettresMin = largeur <= 400 ? 10 : 0;
@@ -473,7 +473,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) ||
                     await jouerLesPas(moteur, nom, largeur);
                 }
                 for (const largeur of [1280, 390]) {
-                    await jouerVotreListe(moteur, nom, largeur);
+                    await jouerLeLabo(moteur, nom, largeur);
                 }
                 for (const hauteur of [470, 844]) {
                     await auTelephone(moteur, nom, 390, hauteur);

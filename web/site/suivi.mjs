@@ -1,0 +1,50 @@
+// What the page shows of each answer of the dialogue, from what the program prints: the
+// memory after it, which the main drawing draws, the caption under that drawing, and the
+// steps of the removal in the step view.
+//
+//   const lecteur = suivreLaSortie({ legende, montrer, vuePas, fermeture });
+//   lecteur.recevoir(texte);   // the program's standard output, as it comes
+//
+// montrer(memoire) hears the memory after each list shown, in short (tas.mjs's memoireApres);
+// fermeture() hears the closing text.
+import { creerLecteur } from './evenements.mjs';
+import { memoireApres } from './tas.mjs';
+
+const POSITIONS = {
+    seul: 'C’était le seul élément, tete devient null.',
+    premier: 'C’était le premier élément. tete passe au suivant, dont precedent devient null.',
+    dernier: 'C’était le dernier élément. Le suivant de l’élément d’avant devient null.',
+    interieur: 'C’était un élément intérieur. Ses deux voisins sont reliés l’un à l’autre.',
+};
+
+export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
+    let message = null;
+    // The list last shown, with its blocks' ranks of allocation: the program builds 3, 7, 8 as
+    // 0, 1, 2. null before the first.
+    let avant = null;
+    return creerLecteur((evenement) => {
+        if (evenement.type === 'fin') {
+            fermeture();
+            return;
+        }
+        if (evenement.type !== 'liste') {
+            message = evenement;
+            return;
+        }
+        const { valeurs } = evenement;
+        const apres = memoireApres(avant, message, valeurs);
+        if (apres.libere !== null) {
+            legende.textContent = `${message.valeur} est retiré de la liste. ${POSITIONS[apres.position] ?? ''}`;
+        } else if (message?.type === 'absente') {
+            legende.textContent = `${message.valeur} n’est pas dans la liste, elle ne change pas.`;
+        } else {
+            legende.textContent = 'La liste que le programme vient de construire.';
+        }
+        if (message !== null && avant !== null) {
+            vuePas.retrait(avant, message, valeurs);
+        }
+        montrer(apres);
+        avant = { valeurs, numeros: apres.numeros };
+        message = null;
+    });
+}

@@ -1,0 +1,137 @@
+// The page's model of a removal, from its own sources, with nothing built: the replay of
+// supprimerElement's rule (site/pas.mjs) on the cases that matter, the model of the heap after
+// an answer (site/tas.mjs), and both against a recorded trace of the compiled program's memory
+// (donnees/trace.json, made by banc/enregistrer-trace.mjs), as trace.test.mjs proves them on
+// the live twin.
+//
+//   node --test web/test/modele.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { describe, test } from 'node:test';
+import { pasVerifies, rejouer } from '../site/pas.mjs';
+import { enBlocs, etatApres, memoireApres, memoireVide, texteDEtat } from '../site/tas.mjs';
+import { lirePas } from '../banc/memoire.mjs';
+import { prouver } from '../banc/preuve.mjs';
+
+describe('the replay of a removal', () => {
+    // The list, the value removed, whether it is found, the list after, and the steps' forms.
+    const CAS = [
+        ['an inner element', [3, 7, 8], 7, true, [3, 8],
+            ['visite 3', 'egal 3 7 non', 'visite 7', 'superieur 7 7 non', 'egal 7 7 oui', 'lien 8.precedent 7 3', 'lien 3.suivant 7 8', 'libere 7']],
+        ['the first: tete moves', [3, 7, 8], 3, true, [7, 8],
+            ['visite 3', 'egal 3 3 oui', 'lien 7.precedent 3 null', 'tete 3 7', 'libere 3']],
+        ['the last', [3, 7, 8], 8, true, [3, 7],
+            ['visite 3', 'egal 3 8 non', 'visite 7', 'superieur 7 8 non', 'egal 7 8 non', 'visite 8', 'superieur 8 8 non', 'egal 8 8 oui', 'lien 7.suivant 8 null', 'libere 8']],
+        ['the only one: tete becomes null', [3], 3, true, [],
+            ['visite 3', 'egal 3 3 oui', 'tete 3 null', 'libere 3']],
+        ['absent, the search stops at the first greater value', [3, 7, 8], 5, false, [3, 7, 8],
+            ['visite 3', 'egal 3 5 non', 'visite 7', 'superieur 7 5 oui']],
+        ['absent below the head: the head is compared for equality only', [3, 7, 8], 1, false, [3, 7, 8],
+            ['visite 3', 'egal 3 1 non', 'visite 7', 'superieur 7 1 oui']],
+        ['absent past the end', [3, 7, 8], 9, false, [3, 7, 8],
+            ['visite 3', 'egal 3 9 non', 'visite 7', 'superieur 7 9 non', 'egal 7 9 non', 'visite 8', 'superieur 8 9 non', 'egal 8 9 non', 'fin-de-liste']],
+        ['out of order: 5 is there, and missed', [3, 9, 5], 5, false, [3, 9, 5],
+            ['visite 3', 'egal 3 5 non', 'visite 9', 'superieur 9 5 oui']],
+        ['out of order: 3 is not greater than 3', [8, 3], 3, true, [8],
+            ['visite 8', 'egal 8 3 non', 'visite 3', 'superieur 3 3 non', 'egal 3 3 oui', 'lien 8.suivant 3 null', 'libere 3']],
+        ['the first of two equal neighbours', [3, 7, 7, 8], 7, true, [3, 7, 8],
+            ['visite 3', 'egal 3 7 non', 'visite 7', 'superieur 7 7 non', 'egal 7 7 oui', 'lien 7.precedent 7 3', 'lien 3.suivant 7 7', 'libere 7']],
+        ['signed 32-bit comparisons, the least value', [-10, -2, 0, 2147483647], -2147483648, false, [-10, -2, 0, 2147483647],
+            ['visite -10', 'egal -10 -2147483648 non', 'visite -2', 'superieur -2 -2147483648 oui']],
+        ['an empty list: no step', [], 5, false, [], []],
+    ];
+    for (const [nom, valeurs, x, trouve, apres, formes] of CAS) {
+        test(`${nom}: ${valeurs.join(' ') || 'empty'}, ${x}`, () => {
+            const rejeu = rejouer(valeurs, x);
+            assert.deepEqual(rejeu.pas.map((p) => p.forme), formes);
+            assert.equal(rejeu.trouve, trouve);
+            assert.deepEqual(rejeu.apres, apres);
+        });
+    }
+
+    test('draws the list half unlinked between the two rewrites, and p on the block released', () => {
+        const { pas } = rejouer([3, 7, 8], 7);
+        const lien = pas.find((p) => p.forme === 'lien 8.precedent 7 3');
+        assert.deepEqual(lien.etat.blocs.map((b) => [b.precedent, b.suivant]), [[null, 1], [0, 2], [0, null]]);
+        assert.equal(texteDEtat(lien.etat, lien.reecrit),
+            'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. 7.suivant pointe sur 8. Après 8, null. 8.precedent pointe déjà sur 3. 3.suivant pointe encore sur 7. p pointe sur 7');
+        const libere = pas.at(-1);
+        assert.equal(libere.etat.p, 1);
+        assert.deepEqual(libere.etat.blocs.map((b) => b.libere), [false, true, false]);
+        // Each step is its own state: the ones before are left as they were.
+        assert.deepEqual(pas[0].etat.blocs.map((b) => b.libere), [false, false, false]);
+    });
+
+    test('is shown only where it ends as the program\'s output says', () => {
+        const numeros = [0, 1, 2];
+        assert.notEqual(pasVerifies([3, 7, 8], numeros, { type: 'reussie', valeur: 7 }, [3, 8]), null);
+        assert.notEqual(pasVerifies([3, 9, 5], numeros, { type: 'absente', valeur: 5 }, [3, 9, 5]), null);
+        assert.equal(pasVerifies([3, 7, 8], numeros, { type: 'absente', valeur: 7 }, [3, 7, 8]), null, 'the message differs');
+        assert.equal(pasVerifies([3, 7, 8], numeros, { type: 'reussie', valeur: 7 }, [7, 8]), null, 'the list after differs');
+    });
+});
+
+describe('the model of the heap after an answer', () => {
+    test('releases the block that the removal took, and names the links it rewrote', () => {
+        const debut = memoireApres(null, null, [3, 7, 8]);
+        assert.deepEqual(debut, { valeurs: [3, 7, 8], numeros: [0, 1, 2], libere: null, reecrits: [] });
+        // The list before, the message, the list after: the position, the links rewritten, the
+        // block released and the blocks left, by their ranks.
+        const cas = [
+            [[3, 7, 8], 7, [3, 8], 'interieur', ['2.precedent', '0.suivant'], 1, [0, 2]],
+            [[3, 7, 8], 3, [7, 8], 'premier', ['1.precedent', 'tete'], 0, [1, 2]],
+            [[3, 7, 8], 8, [3, 7], 'dernier', ['1.suivant'], 2, [0, 1]],
+            [[3, 7, 7, 8], 7, [3, 7, 8], 'interieur', ['2.precedent', '0.suivant'], 1, [0, 2, 3]],
+        ];
+        for (const [avant, x, apres, position, reecrits, bloc, numeros] of cas) {
+            const m = memoireApres({ valeurs: avant, numeros: avant.map((_, i) => i) }, { type: 'reussie', valeur: x }, apres);
+            assert.deepEqual(m, { valeurs: apres, numeros, libere: { bloc, val: x }, reecrits, position }, `${avant.join(' ')}, ${x}`);
+        }
+        const seul = memoireApres({ valeurs: [3], numeros: [2] }, { type: 'reussie', valeur: 3 }, []);
+        assert.deepEqual([seul.position, seul.reecrits, seul.libere, seul.numeros], ['seul', ['tete'], { bloc: 2, val: 3 }, []]);
+    });
+
+    test('keeps every block, each with its rank, for an absent value and across answers', () => {
+        const absente = memoireApres({ valeurs: [3, 8], numeros: [0, 2] }, { type: 'absente', valeur: 5 }, [3, 8]);
+        assert.deepEqual(absente, { valeurs: [3, 8], numeros: [0, 2], libere: null, reecrits: [] });
+        const ensuite = memoireApres(absente, { type: 'reussie', valeur: 8 }, [3]);
+        assert.deepEqual([ensuite.numeros, ensuite.libere], [[0], { bloc: 2, val: 8 }]);
+        // The block released is in the state, set apart, its fields no longer read.
+        const etat = etatApres(ensuite);
+        assert.deepEqual(etat.blocs, [
+            { bloc: 0, val: 3, precedent: null, suivant: null, libere: false },
+            { bloc: 2, val: 8, precedent: null, suivant: null, libere: true },
+        ]);
+        assert.deepEqual(etatApres(memoireVide()), { blocs: [], tete: null, p: undefined });
+    });
+
+    test('words a state as speech says it', () => {
+        assert.equal(texteDEtat(enBlocs([3, 8], [0, 2])), 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null');
+        assert.equal(texteDEtat(enBlocs([])), 'tete vaut null, la liste est vide');
+    });
+});
+
+describe('the model against a recorded trace of the compiled program', () => {
+    const enregistre = JSON.parse(fs.readFileSync(new URL('donnees/trace.json', import.meta.url), 'utf8'));
+    const evenements = enregistre.evenements.map(([genre, site, adresse, octets, valeur]) => ({ genre, site, adresse, octets, valeur }));
+
+    test('the steps and states read from its memory are the replay\'s and the model\'s, answer by answer', () => {
+        const reponses = prouver({ nom: JSON.stringify(enregistre.entree), sortie: enregistre.sortie, evenements, sites: enregistre.sites });
+        assert.equal(reponses, 6);
+    });
+
+    test('a replay that strays from what the memory shows is caught', () => {
+        // The trace with the removal of 7's two stores swapped: the links rewritten in the other
+        // order, which prints the same bytes.
+        // The removal's own stores, less those of the value that its message prints, which
+        // come first, at one place of the stack.
+        const tous = evenements.flatMap((e, i) => (e.genre === 'S' && /supprimerElement|detacher/.test(enregistre.sites[e.site]) ? [i] : []));
+        const stores = tous.filter((i) => evenements[i].adresse !== evenements[tous[0]].adresse);
+        assert.ok(stores.length >= 2, 'the removals store links');
+        const echange = [...evenements];
+        [echange[stores[0]], echange[stores[1]]] = [echange[stores[1]], echange[stores[0]]];
+        assert.throws(() => prouver({ nom: 'swapped', sortie: enregistre.sortie, evenements: echange, sites: enregistre.sites }),
+            /the memory and the replay differ/);
+        assert.equal(lirePas(evenements, enregistre.sites).removals.length, 6);
+    });
+});
