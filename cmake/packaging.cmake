@@ -1,8 +1,8 @@
 # Packages made by CPack in the build folder, with their SHA256SUMS beside them, the same bytes
 # whoever makes them: `cmake --build build --target package-deb` gives
 # suppression_<version>_<arch>.deb, which installs /usr/bin/suppression and its manual page;
-# on a Windows build, the target package-zip gives a zip of suppression.exe, the README and
-# the licence; on the web build, package-site gives a zip of the site.
+# on a Windows build, the target package-zip gives a zip of suppression.exe, the README, the
+# documents that it links to and the licence; on the web build, package-site gives a zip of the site.
 set(CPACK_PACKAGE_NAME suppression)
 set(CPACK_PACKAGE_VENDOR "suppression")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

@@ -1,14 +1,18 @@
-# Every command that the README gives under "Building elsewhere", and its two commands that
-# build and start the program and run the tests, is run as written by a job of
+# Every command that docs/construire.md gives under "Building elsewhere", and the README's two
+# commands that build and start the program and run the tests, is run as written by a job of
 # .github/workflows/ci.yml: fails naming those that ci.yml does not hold.
 #   cmake -DSOURCE=<project folder> -P commandes_ci.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ "${SOURCE}/README.md" readme)
+file(READ "${SOURCE}/docs/construire.md" construire)
 file(READ "${SOURCE}/.github/workflows/ci.yml" ci)
 
-string(FIND "${readme}" "### Building elsewhere" debut)
-string(SUBSTRING "${readme}" ${debut} -1 section)
-string(FIND "${section}" "\n##" fin)
+string(FIND "${construire}" "## Building elsewhere" debut)
+if(debut EQUAL -1)
+    message(FATAL_ERROR "docs/construire.md has no section \"Building elsewhere\"")
+endif()
+string(SUBSTRING "${construire}" ${debut} -1 section)
+string(FIND "${section}" "\n## " fin)
 string(SUBSTRING "${section}" 0 ${fin} section)
 string(REGEX MATCHALL "`[^`\n]+`" morceaux "${section}")
 # The two commands, in the fenced blocks that follow these two lines.
@@ -33,9 +37,9 @@ foreach(morceau IN LISTS morceaux)
     endif()
 endforeach()
 if(commandes LESS 8)
-    message(FATAL_ERROR "only ${commandes} commands found in the README: has it changed shape?")
+    message(FATAL_ERROR "only ${commandes} commands found in the README and docs/construire.md: has either changed shape?")
 endif()
 if(absentes)
-    message(FATAL_ERROR "ci.yml does not run these commands of the README:${absentes}")
+    message(FATAL_ERROR "ci.yml does not run these commands of the README and docs/construire.md:${absentes}")
 endif()
-message(STATUS "ci.yml runs all ${commandes} commands of the README")
+message(STATUS "ci.yml runs all ${commandes} commands of the README and docs/construire.md")
