@@ -6,15 +6,16 @@
 // answers and its Ctrl-C go, in Chromium; and the traced twin of the tests (build-web/trace):
 // its size and run time against the plain build's, and its memory events per answer.
 //   node bench/web.mjs [build-web/site] [build-web/suppression.html]
-// The last two lines give the first load and the single file, gzipped, in bytes, for CI.
+// It prints them as a table, and writes them as JSON into build-web/bench-web.json (or the
+// file that BENCH_JSON names), which CI reads: sizes in bytes, times in milliseconds.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { lancerNavigateur, servir } from '../web/outils/navigateur.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../web/outils/moteurs.mjs';
-import { executerSur } from '../web/outils/executer.mjs';
-import { creerTrace, lirePas } from '../web/outils/memoire.mjs';
+import { lancerNavigateur, servir } from '../web/banc/navigateur.mjs';
+import { MOTEURS, demarrer, sansMoteur } from '../web/banc/moteurs.mjs';
+import { executerSur } from '../web/banc/executer.mjs';
+import { creerTrace, lirePas } from '../web/banc/memoire.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
@@ -25,6 +26,7 @@ const taille = (octets) => [octets.length, zlib.gzipSync(octets, { level: 9 }).l
 const nombre = (n) => n.toLocaleString('en');
 
 const lignes = [];
+const figures = { premiereInvite: {} };
 let programme = 0;
 for (const nom of ['suppression.js', 'suppression.wasm']) {
     const [brut, compresse] = taille(fs.readFileSync(path.join(site, nom)));
@@ -32,6 +34,7 @@ for (const nom of ['suppression.js', 'suppression.wasm']) {
     lignes.push(`| ${nom}, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
 }
 lignes.push(`| the program's .js and .wasm together, bytes | | ${nombre(programme)} |`);
+figures.programmeGzip = programme;
 
 const serveur = await servir(site);
 try {
@@ -50,6 +53,7 @@ try {
         compresse += c;
     }
     lignes.push(`| the whole page's first load, ${demandes.size} files, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
+    figures.premierChargement = { fichiers: demandes.size, octets: brut, gzip: compresse };
 
     // In Chromium: how soon an answer reaches the transcript, from the key to the next prompt
     // on screen, over ten answers; then 10,000 pasted answers, their longest task, and how
@@ -95,6 +99,7 @@ try {
 
     const [uniqueBrut, uniqueCompresse] = taille(fs.readFileSync(unique));
     lignes.push(`| suppression.html, the page in one file, bytes | ${nombre(uniqueBrut)} | ${nombre(uniqueCompresse)} |`);
+    figures.fichierUnique = { octets: uniqueBrut, gzip: uniqueCompresse };
 
     // From the start of the load to the first prompt on screen, best of five, in a tab that
     // has loaded a blank page first.
@@ -109,7 +114,7 @@ try {
             durees.push(performance.now() - debut);
             await onglet.aller('about:blank');
         }
-        return `${Math.min(...durees).toFixed(0)} ms`;
+        return Math.round(Math.min(...durees));
     };
     const temps = [];
     for (const nom of MOTEURS) {
@@ -121,8 +126,12 @@ try {
         const moteur = await demarrer(nom);
         try {
             const onglet = await moteur.ouvrir('about:blank');
-            temps.push(`| first prompt on screen in ${nom}, best of 5 | ${await premiereInvite(onglet, serveur.adresse)} | |`);
-            temps.push(`| first prompt of suppression.html from file:// in ${nom}, best of 5 | ${await premiereInvite(onglet, pathToFileURL(unique).href)} | |`);
+            const surLeSite = await premiereInvite(onglet, serveur.adresse);
+            const dansLeFichier = await premiereInvite(onglet, pathToFileURL(unique).href);
+            figures.premiereInvite[nom] = { site: surLeSite, fichier: dansLeFichier };
+            temps.push(`| first prompt on screen in ${nom}, best of 5 | ${surLeSite} ms | |`);
+            temps.push(`| first prompt of suppression.html from file:// in ${nom}, best of 5 | ${dansLeFichier} ms | |`);
+            temps.push(`| the site's first prompt against the single file's in ${nom} | ${(surLeSite / dansLeFichier).toFixed(2)}× | |`);
             await onglet.fermer();
         } finally {
             await moteur.fermer();
@@ -149,8 +158,9 @@ try {
     console.log('| measure | raw | gzipped |');
     console.log('|---|---:|---:|');
     console.log([...lignes, ...temps, ...reactivite].join('\n'));
-    console.log(`\nfirst load gzipped: ${compresse}`);
-    console.log(`single file gzipped: ${uniqueCompresse}`);
+    const sortie = path.resolve(racine, process.env.BENCH_JSON ?? 'build-web/bench-web.json');
+    fs.writeFileSync(sortie, `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(`\nthe figures as JSON: ${path.relative(racine, sortie)}`);
 } finally {
     await serveur.fermer();
 }
