@@ -40,39 +40,27 @@ const NS = 'http://www.w3.org/2000/svg';
 
 // A row: each block three cells side by side, precedent, val, suivant, their names above
 // their contents. A pointer leaves from a point of its cell: suivant's higher than
-// precedent's, so that the two arrows between neighbours run side by side.
-const LIGNE = {
-    largeur: 150,
-    hauteur: 46,
-    ecart: 44,
-    x0: 64,
-    y0: 78,
-    cellules: { precedent: [0, 62], val: [62, 100], suivant: [100, 150] },
-    noms: true,
-    depart: { precedent: [26, 37], suivant: [125, 29] },
-    valeur: 37,
+// precedent's, so that the two arrows between neighbours run side by side. The compact row,
+// where the view is low, has small blocks and no names; both are read from this table.
+const RANGEES = {
+    //         full size, compact
+    largeur: [150, 76],
+    hauteur: [46, 30],
+    ecart: [44, 30],
+    x0: [64, 50],
+    y0: [78, 66],
+    cellules: [{ precedent: [0, 62], val: [62, 100], suivant: [100, 150] }, { precedent: [0, 18], val: [18, 58], suivant: [58, 76] }],
+    noms: [true, false],
+    depart: [{ precedent: [26, 37], suivant: [125, 29] }, { precedent: [9, 21], suivant: [67, 11] }],
+    valeur: [37, 21],
     // Where an arrow of a lane enters the block it points to, from below.
-    entree: { precedent: 88, suivant: 12 },
-    voies: { suivant: 20, precedent: 36 },
-    dessous: 50,
+    entree: [{ precedent: 88, suivant: 12 }, { precedent: 40, suivant: 6 }],
+    voies: [{ suivant: 20, precedent: 36 }, { suivant: 10, precedent: 20 }],
+    dessous: [50, 30],
     // How much further the block set apart stands.
-    apart: 60,
+    apart: [60, 24],
 };
-const COMPACT = {
-    largeur: 76,
-    hauteur: 30,
-    ecart: 30,
-    x0: 50,
-    y0: 66,
-    cellules: { precedent: [0, 18], val: [18, 58], suivant: [58, 76] },
-    noms: false,
-    depart: { precedent: [9, 21], suivant: [67, 11] },
-    valeur: 21,
-    entree: { precedent: 40, suivant: 6 },
-    voies: { suivant: 10, precedent: 20 },
-    dessous: 30,
-    apart: 24,
-};
+const [LIGNE, COMPACT] = [0, 1].map((i) => Object.fromEntries(Object.entries(RANGEES).map(([cle, valeurs]) => [cle, valeurs[i]])));
 // A column: each block three bands, precedent above, val, suivant below, their names on the
 // left; precedent leaves from the right of its band, upwards, suivant downwards.
 const COLONNE = {
@@ -234,9 +222,12 @@ function peintre(svg) {
                 const ici = rang.get(b.bloc);
                 const voisin = champ === 'precedent' ? ici - 1 : ici + 1;
                 const bord = champ === 'precedent' ? ici === 0 : ici === dernier;
+                const depart = coin(b.bloc);
+                const [dx, dy] = g.depart[champ];
                 (colonne ? lienEnColonne : lienEnLigne)({
-                    de, champ, cible, depart: coin(b.bloc), arrivee: cible === null ? null : coin(cible),
+                    de, champ, cible, depart, arrivee: cible === null ? null : coin(cible),
                     droit: cible !== null && rang.get(cible) === voisin, bord, g, fleche, nul,
+                    point: [depart.x + dx, depart.y + dy],
                 });
             }
         }
@@ -310,22 +301,16 @@ function blocEnColonne(b, { x, y }, g) {
     return groupe;
 }
 
-function lienEnLigne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul }) {
-    const [dx, dy] = g.depart[champ];
-    const sx = depart.x + dx;
-    const sy = depart.y + dy;
+// A pointer of a block, from its point [sx, sy] in its field's cell (g.depart).
+function lienEnLigne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul, point: [sx, sy] }) {
     const bas = depart.y + g.hauteur;
     if (cible === null) {
-        if (bord && champ === 'precedent') {
-            fleche(de, null, [[sx, sy], [depart.x - 24, sy]]);
-            nul(de, depart.x - 28, sy + 5, 'end');
-        } else if (bord) {
-            fleche(de, null, [[sx, sy], [depart.x + g.largeur + 26, sy]]);
-            nul(de, depart.x + g.largeur + 30, sy + 5, 'start');
-        } else {
-            fleche(de, null, [[sx, sy], [sx, bas + 12]]);
-            nul(de, sx, bas + 26);
-        }
+        // Before the first block, after the last, or, inside the list, below the block.
+        const [bout, mot] = !bord ? [[sx, bas + 12], [sx, bas + 26, 'middle']]
+            : champ === 'precedent' ? [[depart.x - 24, sy], [depart.x - 28, sy + 5, 'end']]
+            : [[depart.x + g.largeur + 26, sy], [depart.x + g.largeur + 30, sy + 5, 'start']];
+        fleche(de, null, [[sx, sy], bout]);
+        nul(de, ...mot);
     } else if (droit) {
         fleche(de, cible, [[sx, sy], [champ === 'suivant' ? arrivee.x : arrivee.x + g.largeur, sy]]);
     } else {
@@ -335,22 +320,15 @@ function lienEnLigne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche
     }
 }
 
-function lienEnColonne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul }) {
-    const [dx, dy] = g.depart[champ];
-    const sx = depart.x + dx;
-    const sy = depart.y + dy;
+function lienEnColonne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul, point: [sx, sy] }) {
     const droite = depart.x + g.largeur;
     if (cible === null) {
-        if (bord && champ === 'precedent') {
-            fleche(de, null, [[sx, sy], [sx, depart.y - 22]]);
-            nul(de, sx, depart.y - 27);
-        } else if (bord) {
-            fleche(de, null, [[sx, sy], [sx, depart.y + g.hauteur + 22]]);
-            nul(de, sx, depart.y + g.hauteur + 37);
-        } else {
-            fleche(de, null, [[sx, sy], [droite + 16, sy]]);
-            nul(de, droite + 20, sy + 5, 'start');
-        }
+        // Above the first block, below the last, or, inside the list, on the block's right.
+        const [bout, mot] = !bord ? [[droite + 16, sy], [droite + 20, sy + 5, 'start']]
+            : champ === 'precedent' ? [[sx, depart.y - 22], [sx, depart.y - 27, 'middle']]
+            : [[sx, depart.y + g.hauteur + 22], [sx, depart.y + g.hauteur + 37, 'middle']];
+        fleche(de, null, [[sx, sy], bout]);
+        nul(de, ...mot);
     } else if (droit) {
         fleche(de, cible, [[sx, sy], [sx, champ === 'suivant' ? arrivee.y : arrivee.y + g.hauteur]]);
     } else {
