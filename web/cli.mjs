@@ -11,10 +11,11 @@ import os from 'node:os';
 import path from 'node:path';
 import tty from 'node:tty';
 import { pathToFileURL } from 'node:url';
+// The runner is the page's own, from its sources.
+import { executer } from './site/programme.mjs';
 
 const site = path.resolve(process.argv[2] ?? 'build-web/site');
 const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
-const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
 
 // node opens /dev/null on each of the descriptors 0, 1 and 2 that it finds closed when it
 // starts, for reading and writing, as a script's `<>/dev/null` or Python's

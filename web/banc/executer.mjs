@@ -9,10 +9,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { executer } from '../site/programme.mjs';
 
 export async function executerSur(site, entree, { wasm, importations } = {}) {
     const { default: creerModule } = await import(pathToFileURL(path.join(site, 'suppression.js')).href);
-    const { executer } = await import(pathToFileURL(path.join(site, 'programme.mjs')).href);
     let reste = Buffer.from(entree);
     const sortie = [];
     const debut = performance.now();

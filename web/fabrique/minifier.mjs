@@ -1,8 +1,16 @@
 #!/usr/bin/env node
-// Writes the page's modules and its style sheet into the site minified, each module still one
-// of its own with the same imports and exports, so that a slow school network loads less:
+// Writes the page into the site, small and in few files, so that a slow school network loads
+// less and waits for one round trip:
 //
-//   node web/fabrique/minifier.mjs SITE web/site/page.mjs web/site/style.css ...
+//   node web/fabrique/minifier.mjs SITE web/site
+//
+//  - the page's modules, bundled and minified: page.mjs, all that the page's start needs;
+//    labo-region.mjs, "Votre liste", which the page imports on first use; and chunk.mjs,
+//    what both use. The program's own module, suppression.js, stays a file of its own, as
+//    Emscripten writes it;
+//  - the style sheet, minified;
+//  - the page, index.html, its head asking at once for every module that page.mjs imports,
+//    read off the bundle, where the source has the comment that says so.
 //
 // No source map is written: what the site ships is these files and nothing else. The same
 // sources give the same bytes, whoever builds them.
@@ -15,24 +23,49 @@ import * as esbuild from 'esbuild';
 // newer syntax than theirs. The page in one file is built for the same.
 export const CIBLES = ['chrome97', 'firefox102', 'safari16'];
 
+const ecrire = (fichier, texte) => {
+    fs.writeFileSync(fichier, texte);
+    fs.chmodSync(fichier, 0o644);
+};
+
 // Only when run, not when un-fichier.mjs imports CIBLES.
 if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-    const [site, ...modules] = process.argv.slice(2);
-    if (site === undefined || modules.length === 0) {
-        console.error('usage: node web/fabrique/minifier.mjs SITE MODULE.mjs|STYLE.css...');
+    const [site, sources] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
+    if (site === undefined || sources === undefined) {
+        console.error('usage: node web/fabrique/minifier.mjs SITE SOURCES');
         process.exit(2);
     }
-    for (const module of modules) {
-        const { code } = await esbuild.transform(fs.readFileSync(module, 'utf8'), {
-            format: 'esm',
-            target: CIBLES,
-            minify: true,
-            legalComments: 'none',
-            charset: 'utf8',
-            loader: module.endsWith('.css') ? 'css' : 'js',
-        });
-        const sortie = path.join(site, path.basename(module));
-        fs.writeFileSync(sortie, code);
+    const { metafile } = await esbuild.build({
+        entryPoints: ['page.mjs', 'labo-region.mjs'].map((nom) => path.join(sources, nom)),
+        bundle: true,
+        splitting: true,
+        format: 'esm',
+        target: CIBLES,
+        minify: true,
+        legalComments: 'none',
+        charset: 'utf8',
+        external: ['./suppression.js'],
+        outdir: site,
+        entryNames: '[name]',
+        chunkNames: '[name]',
+        outExtension: { '.js': '.mjs' },
+        metafile: true,
+    });
+    for (const sortie of Object.keys(metafile.outputs)) {
         fs.chmodSync(sortie, 0o644);
     }
+    const style = await esbuild.transform(fs.readFileSync(path.join(sources, 'style.css'), 'utf8'), {
+        target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8', loader: 'css',
+    });
+    ecrire(path.join(site, 'style.css'), style.code);
+
+    // The modules that page.mjs imports as it starts, as the bundle wrote them.
+    const page = Object.entries(metafile.outputs).find(([, o]) => o.entryPoint?.endsWith('page.mjs'))[1];
+    const importes = page.imports.filter((i) => i.kind === 'import-statement').map((i) => path.basename(i.path)).sort();
+    const index = fs.readFileSync(path.join(sources, 'index.html'), 'utf8');
+    const marque = '<!-- The modules that page.mjs imports, put here by the build. -->\n';
+    if (!index.includes(marque)) {
+        throw new Error(`index.html: no line ${JSON.stringify(marque)}`);
+    }
+    ecrire(path.join(site, 'index.html'), index.replace(marque, importes.map((m) => `<link rel="modulepreload" href="${m}">\n`).join('')));
 }

@@ -2,9 +2,10 @@
 // Joins the built site into one page that holds everything, the program's code included, and
 // opens by double-click, from file://, with no server and no network:
 //
-//   node web/fabrique/un-fichier.mjs build-web/site build-web/suppression.html
+//   node web/fabrique/un-fichier.mjs build-web/site web/site build-web/suppression.html
 //
-// The page's modules and the program's are bundled by esbuild into one inline module, the
+// The page's modules, from their sources, and the program's, from the built site, are
+// bundled by esbuild into one inline module, the
 // .wasm embedded in it as bytes and handed to the runner (code.mjs), the source that the step
 // view shows as text (source.mjs), the style sheet and the icon inlined. The bytes are a
 // string of one character per byte, U+0000 to U+00FF, most of them as they are: gzipped, it
@@ -18,9 +19,9 @@ import path from 'node:path';
 import * as esbuild from 'esbuild';
 import { CIBLES } from './minifier.mjs';
 
-const [site, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
-if (site === undefined || sortie === undefined) {
-    console.error('usage: node web/fabrique/un-fichier.mjs SITE OUTPUT.html');
+const [site, sources, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
+if (site === undefined || sources === undefined || sortie === undefined) {
+    console.error('usage: node web/fabrique/un-fichier.mjs SITE SOURCES OUTPUT.html');
     process.exit(2);
 }
 
@@ -48,7 +49,7 @@ function litteral(octets) {
 const OCTETS = '__OCTETS_DU_PROGRAMME__';
 
 const { outputFiles } = await esbuild.build({
-    entryPoints: [path.join(site, 'page.mjs')],
+    entryPoints: [path.join(sources, 'page.mjs')],
     bundle: true,
     format: 'esm',
     target: CIBLES,
@@ -61,6 +62,8 @@ const { outputFiles } = await esbuild.build({
         {
             name: 'code',
             setup(constructeur) {
+                // The program's own module, as the build wrote it into the site.
+                constructeur.onResolve({ filter: /(^|\/)suppression\.js$/ }, () => ({ path: path.join(site, 'suppression.js') }));
                 constructeur.onResolve({ filter: /(^|\/)code\.mjs$/ }, () => ({ path: 'code', namespace: 'code' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'code' }, () => ({
                     contents: `export const code = Uint8Array.from(${OCTETS}, (c) => c.charCodeAt(0));`,

@@ -145,11 +145,11 @@ const vivants = (etat) => ({ tete: etat.tete, blocs: etat.blocs.filter((b) => !b
 describe('the list entry of "Votre liste"', { skip: manque }, () => {
     test('prints the native bytes, and its memory is the page\'s replay and model, on 200 random lists', async (t) => {
         const { default: creerModule } = await importer('suppression.js');
-        const { creerLabo } = await importer('labo.mjs');
-        const { rejouer } = await importer('pas.mjs');
-        const { creerLecteur } = await importer('evenements.mjs');
-        const { memoireApres } = await importer('tas.mjs');
-        const { etatApres } = await importer('tas.mjs');
+        const { creerLabo } = await import('../site/labo.mjs');
+        const { rejouer } = await import('../site/pas.mjs');
+        const { creerLecteur } = await import('../site/evenements.mjs');
+        const { memoireApres } = await import('../site/tas.mjs');
+        const { etatApres } = await import('../site/tas.mjs');
         const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
         const simple = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(site, 'suppression.wasm')) });
         const traceur = creerTrace();

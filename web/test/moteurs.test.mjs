@@ -57,9 +57,9 @@ async function images(onglet, n) {
 }
 
 async function jouerLesPas(moteur, nom, largeur) {
-    const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
-    const { enBlocs, etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
-    const { memoireApres } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
+    const { rejouer } = await import('../site/pas.mjs');
+    const { enBlocs, etatApres, pointeurs, texteDEtat } = await import('../site/tas.mjs');
+    const { memoireApres } = await import('../site/tas.mjs');
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1100 });
     const lignes = async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n'));
     const vue = () => onglet.evaluer(`({
@@ -317,9 +317,9 @@ const REGION = `({
 const octetsDuLabo = (appels) => spawnSync(laboNatif, { input: `${appels.join('\n')}\n`, encoding: 'latin1' }).stdout;
 
 async function jouerLeLabo(moteur, nom, largeur) {
-    const { rejouer } = await import(pathToFileURL(path.join(site, 'pas.mjs')).href);
-    const { etatApres, pointeurs, texteDEtat } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
-    const { memoireApres } = await import(pathToFileURL(path.join(site, 'tas.mjs')).href);
+    const { rejouer } = await import('../site/pas.mjs');
+    const { etatApres, pointeurs, texteDEtat } = await import('../site/tas.mjs');
+    const { memoireApres } = await import('../site/tas.mjs');
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1000 });
     await attendre(async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n')), invite);
     const lettresMin = largeur <= 400 ? 10 : 0;
