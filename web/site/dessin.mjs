@@ -139,7 +139,7 @@ export function creerDessin(svg, { observer = svg.parentElement, disposition = (
         if (vue === null) {
             svg.replaceChildren();
         } else {
-            peindre(vue.etat, { ...vue, disposition: disposition(largeur, vue) });
+            peindre({ ...vue, disposition: disposition(largeur, vue) });
         }
     };
     const redessiner = uneFoisParImage(dessiner);
@@ -163,13 +163,13 @@ export function creerDessin(svg, { observer = svg.parentElement, disposition = (
     };
 }
 
-// Paints a state into svg, at once, laid out as `disposition` says.
+// Paints a view into svg, at once, laid out as `disposition` says.
 function peintre(svg) {
     // Ids of the drawing's own, so that two drawings on one page keep theirs apart.
     const prefixe = svg.id || 'dessin';
     const ids = { lien: `${prefixe}-pointe`, reecrit: `${prefixe}-pointe-reecrite`, p: `${prefixe}-pointe-p` };
 
-    return (etat, { ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 } = {}) => {
+    return ({ etat, ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 }) => {
         const colonne = disposition === 'colonne';
         const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
         const places = apart === null ? ordre : [...ordre, apart];

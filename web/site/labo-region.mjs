@@ -34,8 +34,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     });
     let labo = null; // the promise of the module's instance, made at the first use
     let memoire = memoireVide();
-    let construite = false;
-    let courant = null; // the case on screen: { liste, retirer }
+    let courant = null; // the case on screen, { liste, retirer }, once a list is built
 
     // The promise is kept, not the instance, so that uses that come before it is made, however
     // many, share one.
@@ -49,7 +48,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     };
 
     // Nothing is drawn until a list is built.
-    const dessiner = () => dessin.montrer(construite ? vueApres(memoire) : null);
+    const dessiner = () => dessin.montrer(courant === null ? null : vueApres(memoire));
 
     const alerter = (texte) => {
         erreur.textContent = texte;
@@ -71,12 +70,11 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
         const fait = module.construire(liste);
         sortie.replaceChildren();
         afficherSortie(fait.sortie);
-        construite = fait.construite;
-        memoire = construite ? memoireApres(null, null, liste) : memoireVide();
-        courant = construite ? { liste, retirer: [] } : null;
+        memoire = fait.construite ? memoireApres(null, null, liste) : memoireVide();
+        courant = fait.construite ? { liste, retirer: [] } : null;
         vuePas.vider();
         dessiner();
-        if (!construite) {
+        if (!fait.construite) {
             alerter('La liste n’a pas pu être construite, la mémoire manque.');
             remarquer('');
             return false;
@@ -90,7 +88,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     async function enlever(valeursARetirer) {
         const module = await instance();
         for (const v of valeursARetirer) {
-            if (!construite || memoire.valeurs.length === 0) {
+            if (courant === null || memoire.valeurs.length === 0) {
                 alerter('La liste est vide, rien à retirer.');
                 return;
             }
@@ -112,7 +110,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
                 return;
             }
             vuePas.retrait(avant, message, apres);
-            memoire = memoireApres({ valeurs: avant.valeurs, numeros: avant.numeros }, message, apres);
+            memoire = memoireApres(avant, message, apres);
             courant.retirer.push(v);
             dessiner();
             const note = [ordre()];
@@ -167,7 +165,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
                 depuisLeChamp(valeurs, batir);
             } else if (form === retirer) {
                 depuisLeChamp(x, async (liste) => {
-                    if (!construite) {
+                    if (courant === null) {
                         alerter('La liste est vide, rien à retirer.');
                         return;
                     }

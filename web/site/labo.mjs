@@ -112,7 +112,7 @@ export function lienDuCas(cas) {
 // where it is not fetched, and what it imports besides Emscripten's own (the traced twin's).
 export async function creerLabo(creerModule, { wasmBinary, importations } = {}) {
     let sortie = [];
-    let echouer = () => {};
+    let echouer;
     const echec = new Promise((_, rejeter) => {
         echouer = rejeter;
     });
