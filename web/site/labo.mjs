@@ -6,7 +6,7 @@
 //                                  -> { liste: [3, 9, 5], retirer: [5] }, { reponses: [7, 3] },
 //                                     { erreur }, or null for no case at all
 //   lienDuCas(cas)                 -> '#liste=3,9,5&retirer=5'
-//   const labo = await creerLabo(creerModule, { wasmBinary });
+//   const labo = await creerLabo(creerModule, { code });
 //   labo.construire([3, 9, 5])     -> { construite: true, sortie: "\nL'etat de la liste est : ..." }
 //   labo.retirer(5)                -> { sortie: ' \n  l\'element 5 ...' }
 //
@@ -16,23 +16,53 @@ import { optionsDuModule } from './programme.mjs';
 export const VALEURS_MAX = 12;
 const MIN = -(2 ** 31);
 const MAX = 2 ** 31 - 1;
-// A token as the learner wrote it, shortened where it is too long to be said.
-const cite = (jeton) => (jeton.length > 24 ? `${jeton.slice(0, 20)}…` : jeton);
+// What separates values, and nothing else does: the ASCII blanks (space, tab, the line breaks),
+// the no-break spaces (U+00A0, U+202F), the ideographic space that input methods type
+// (U+3000), and commas. Any other character, visible or not, belongs to a token.
+const BLANCS = ' \\t\\n\\v\\f\\r\\u00A0\\u202F\\u3000';
+const DEBUT = new RegExp(`^[${BLANCS}]*`);
+const JETON = new RegExp(`[^${BLANCS},]*`, 'gy');
+const SEPARATEUR = new RegExp(`[${BLANCS}]*,[${BLANCS}]*|[${BLANCS}]+`, 'y');
+// A character that a message could not show: controls, formats (a BOM, a zero-width space, a
+// direction mark), and spaces other than the blank.
+const INVISIBLE = /^[\p{Cc}\p{Cf}\p{Z}\p{Co}\p{Cn}]+$/u;
+const CITATION_MAX = 24;
+const CITATION_COUPEE = 20;
 
-// Reads 1 to 12 signed 32-bit decimal integers, separated by blanks or commas, in any order,
+// The pieces of a text that a reader sees as one character: its grapheme clusters where the
+// browser can tell them (Firefox before 125 cannot), else its code points. Never a half of a
+// surrogate pair.
+const caracteres = typeof Intl.Segmenter === 'function'
+    ? (texte) => Array.from(new Intl.Segmenter(undefined, { granularity: 'grapheme' }).segment(texte), (s) => s.segment)
+    : (texte) => Array.from(texte);
+
+// A token as the learner wrote it, for a message: shortened to its first 20 characters where it
+// has more than 24; each character that would not show written as its code ("3 U+FEFF 7"); and
+// isolated from the sentence around it (U+2068 … U+2069), so that no direction of its own can
+// turn that sentence around.
+export function cite(jeton) {
+    const morceaux = caracteres(jeton);
+    const gardes = morceaux.length > CITATION_MAX ? morceaux.slice(0, CITATION_COUPEE) : morceaux;
+    const texte = gardes
+        .map((c) => (INVISIBLE.test(c) ? ` ${Array.from(c, (u) => `U+${u.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`).join(' ')} ` : c))
+        .join('')
+        .replace(/ {2,}/g, ' ')
+        .trim();
+    return `\u2068${texte}${gardes === morceaux ? '' : '…'}\u2069`;
+}
+
+// Reads 1 to 12 signed 32-bit decimal integers, separated as BLANCS says, in any order,
 // duplicates allowed. The first fault found, reading from the left, is the answer, so that a
 // very long text is not read further than its first bad token.
 export function lireValeurs(texte) {
     const valeurs = [];
-    // Each token with what ends it: blanks, or a comma with blanks around it.
-    const motif = /[^\s,]*/gy;
-    let position = texte.match(/^\s*/)[0].length;
+    let position = texte.match(DEBUT)[0].length;
     if (position === texte.length) {
         return { erreur: 'Tapez au moins une valeur.' };
     }
     for (;;) {
-        motif.lastIndex = position;
-        const jeton = motif.exec(texte)[0];
+        JETON.lastIndex = position;
+        const jeton = JETON.exec(texte)[0];
         position += jeton.length;
         if (jeton === '') {
             return { erreur: 'Une valeur manque entre deux virgules.' };
@@ -49,9 +79,8 @@ export function lireValeurs(texte) {
             return { erreur: `${VALEURS_MAX} valeurs au plus.` };
         }
         valeurs.push(valeur === 0 ? 0 : valeur);
-        const separateur = /\s*,\s*|\s+/y;
-        separateur.lastIndex = position;
-        const sep = separateur.exec(texte);
+        SEPARATEUR.lastIndex = position;
+        const sep = SEPARATEUR.exec(texte);
         if (sep === null) {
             return { valeurs };
         }
@@ -108,9 +137,9 @@ export function lienDuCas(cas) {
 
 // The list entry of the module, in an instance of its own that runs no main. What each call
 // prints is gathered and given back with its result.
-// wasmBinary and importations are as for programme.mjs's optionsDuModule: the module's code,
-// where it is not fetched, and what it imports besides Emscripten's own (the traced twin's).
-export async function creerLabo(creerModule, { wasmBinary, importations } = {}) {
+// code and importations are as for programme.mjs's optionsDuModule: the module's code
+// (bytes, or a compiled module, or a promise of either), and what it imports besides Emscripten's own (the traced twin's).
+export async function creerLabo(creerModule, { code, importations } = {}) {
     let sortie = [];
     let echouer;
     const echec = new Promise((_, rejeter) => {
@@ -123,7 +152,7 @@ export async function creerLabo(creerModule, { wasmBinary, importations } = {}) 
                 sortie.push(octets.slice());
             }
         },
-        wasmBinary,
+        code,
         importations,
         echec: echouer,
     });

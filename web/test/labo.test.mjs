@@ -41,29 +41,70 @@ describe('what the learner types', () => {
             ['1 2 3 4 5 6 7 8 9 10 11 12', [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]],
             ['', 'Tapez au moins une valeur.'],
             ['   ', 'Tapez au moins une valeur.'],
-            ['9x', '9x n’est pas un entier.'],
-            ['3 --3', '--3 n’est pas un entier.'],
-            ['1e3', '1e3 n’est pas un entier.'],
+            ['9x', '\u20689x\u2069 n’est pas un entier.'],
+            ['3 --3', '\u2068--3\u2069 n’est pas un entier.'],
+            ['1e3', '\u20681e3\u2069 n’est pas un entier.'],
             ['3,,5', 'Une valeur manque entre deux virgules.'],
             [',3', 'Une valeur manque entre deux virgules.'],
             ['3,', 'Une valeur manque après la dernière virgule.'],
-            ['2147483648', '2147483648 dépasse les entiers de 32 bits.'],
-            ['-2147483649', '-2147483649 dépasse les entiers de 32 bits.'],
+            ['2147483648', '\u20682147483648\u2069 dépasse les entiers de 32 bits.'],
+            ['-2147483649', '\u2068-2147483649\u2069 dépasse les entiers de 32 bits.'],
             [`${'0'.repeat(30)}7`, [7]],
             ['1 2 3 4 5 6 7 8 9 10 11 12 13', '12 valeurs au plus.'],
-            ['1 2 3 4 5 6 7 8 9 10 11 12 x', 'x n’est pas un entier.'],
-            [`${'9'.repeat(40)}`, `${'9'.repeat(20)}… dépasse les entiers de 32 bits.`],
+            ['1 2 3 4 5 6 7 8 9 10 11 12 x', '\u2068x\u2069 n’est pas un entier.'],
+            [`${'9'.repeat(40)}`, `\u2068${'9'.repeat(20)}…\u2069 dépasse les entiers de 32 bits.`],
         ];
         for (const [texte, attendu] of cas) {
             const lu = lireValeurs(texte);
             assert.deepEqual(Array.isArray(attendu) ? lu.valeurs : lu.erreur, attendu, JSON.stringify(texte));
         }
         // A paste of a million characters is answered at its first bad token, or its 13th value.
-        for (const [texte, attendu] of [[`1 x ${'2 '.repeat(500_000)}`, 'x n’est pas un entier.'], ['7 '.repeat(500_000), '12 valeurs au plus.']]) {
+        for (const [texte, attendu] of [[`1 x ${'2 '.repeat(500_000)}`, '\u2068x\u2069 n’est pas un entier.'], ['7 '.repeat(500_000), '12 valeurs au plus.']]) {
             const debut = performance.now();
             assert.equal(lireValeurs(texte).erreur, attendu);
             assert.ok(performance.now() - debut < 1000, 'read at its first fault, not to the end');
         }
+    });
+
+    // Only blanks, no-break spaces, the ideographic space and commas separate values: any other
+    // character, seen or not, makes its token no integer, and is named by its code where it
+    // would not show, in the field and in a link alike. The token is isolated from the
+    // sentence, and cut between whole characters.
+    test('an invisible or foreign character splits no number, and the message shows it and keeps its direction', async () => {
+        const { lireValeurs, lireCas } = await import('../site/labo.mjs');
+        const iso = (texte) => `\u2068${texte}\u2069`;
+        const cas = [
+            ['3\u00A07', [3, 7]],
+            ['3\u202F7', [3, 7]],
+            ['3\u30007', [3, 7]],
+            ['3\t7\r\n8', [3, 7, 8]],
+            ['3\u3000,\u00A07', [3, 7]],
+            ['3\uFEFF7', `${iso('3 U+FEFF 7')} n’est pas un entier.`],
+            ['\uFEFF3 7', `${iso('U+FEFF 3')} n’est pas un entier.`],
+            ['3\u16807', `${iso('3 U+1680 7')} n’est pas un entier.`],
+            ['3\u200B7', `${iso('3 U+200B 7')} n’est pas un entier.`],
+            ['3\u20007', `${iso('3 U+2000 7')} n’est pas un entier.`],
+            ['\u202E3 7', `${iso('U+202E 3')} n’est pas un entier.`],
+            ['3\u00007', `${iso('3 U+0000 7')} n’est pas un entier.`],
+            ['٣', `${iso('٣')} n’est pas un entier.`],
+            ['abc\u05D0\u05D1', `${iso('abc\u05D0\u05D1')} n’est pas un entier.`],
+            [`${'a'.repeat(19)}😀${'b'.repeat(5)}`, `${iso(`${'a'.repeat(19)}😀…`)} n’est pas un entier.`],
+            [`${'é'.repeat(30)}`, `${iso(`${'é'.repeat(20)}…`)} n’est pas un entier.`],
+        ];
+        for (const [texte, attendu] of cas) {
+            const lu = lireValeurs(texte);
+            assert.deepEqual(Array.isArray(attendu) ? lu.valeurs : lu.erreur, attendu, JSON.stringify(texte));
+            const lien = lireCas(`#liste=${encodeURIComponent(texte)}`);
+            if (Array.isArray(attendu)) {
+                assert.deepEqual(lien, { liste: attendu }, JSON.stringify(texte));
+            } else {
+                assert.equal(lien.erreur, `Dans le lien, liste, ${attendu}`, JSON.stringify(texte));
+            }
+        }
+        // A cut never leaves half a pair of surrogates, nor a letter without its accent.
+        const coupe = lireValeurs(`${'e\u0301'.repeat(19)}😀😀😀😀😀😀`).erreur;
+        assert.ok(!/[\uD800-\uDBFF](?![\uDC00-\uDFFF])/.test(coupe), JSON.stringify(coupe));
+        assert.ok(coupe.startsWith(iso(`${'e\u0301'.repeat(19)}😀…`).slice(0, -1)), JSON.stringify(coupe));
     });
 
     test('a link\'s fragment holds a case, read by the same rules, and nothing else', async () => {
@@ -151,9 +192,9 @@ describe('the list entry of "Votre liste"', { skip: manque }, () => {
         const { memoireApres } = await import('../site/tas.mjs');
         const { etatApres } = await import('../site/tas.mjs');
         const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
-        const simple = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(site, 'suppression.wasm')) });
+        const simple = await creerLabo(creerModule, { code: fs.readFileSync(path.join(site, 'suppression.wasm')) });
         const traceur = creerTrace();
-        const jumeau = await creerLabo(creerModule, { wasmBinary: fs.readFileSync(path.join(trace, 'suppression.wasm')), importations: traceur.importations });
+        const jumeau = await creerLabo(creerModule, { code: fs.readFileSync(path.join(trace, 'suppression.wasm')), importations: traceur.importations });
 
         let retraits = 0;
         const vus = { trouve: 0, superieur: 0, 'fin-de-liste': 0, seul: 0, pourtant: 0 };
