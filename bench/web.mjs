@@ -1,6 +1,6 @@
 // The web build's figures: the size of the program's .js and .wasm, raw and gzipped; the
-// whole page's first load, every file that it loads counted, raw and gzipped one by one as a
-// static host serves them; and the time from loading the page to the first prompt on screen
+// whole page's first load, every file that it loads until its first prompt counted, raw and
+// gzipped one by one as a static host serves them, and apart what it asks for once idle; and the time from loading the page to the first prompt on screen
 // in each engine that can be driven here, best of five, and the same for the page in one file,
 // suppression.html, opened from file://; how soon an answer shows, and how a flood of pasted
 // answers and its Ctrl-C go, in Chromium; and the traced twin of the tests (build-web/trace):
@@ -38,22 +38,50 @@ figures.programmeGzip = programme;
 
 const serveur = await servir(site);
 try {
-    // Every file that the page asks for until its first prompt is on screen.
+    // Every file that the page asks for until its first prompt is on screen: the page, its
+    // icon, which a browser asks for when it pleases, and what the page's timeline shows begun
+    // before the prompt came. What it asks for once idle, for
+    // the rest of the visit, comes after, and is counted apart.
     const navigateur = await lancerNavigateur();
     const page = await navigateur.newPage();
-    const demandes = new Set();
-    page.on('request', (requete) => demandes.add(new URL(requete.url()).pathname));
+    await page.addInitScript(() => {
+        const guet = new MutationObserver(() => {
+            if (document.getElementById('journal')?.textContent.includes('Quel element vous voulez supprimer')) {
+                window.__invite = performance.now();
+                guet.disconnect();
+            }
+        });
+        guet.observe(document, { subtree: true, childList: true, characterData: true });
+    });
     await page.goto(serveur.adresse);
-    await page.waitForFunction(() => document.getElementById('journal')?.textContent.includes('Quel element vous voulez supprimer'));
+    await page.waitForFunction(() => window.__invite !== undefined);
+    await page.waitForLoadState('networkidle');
+    const { avant, apres } = await page.evaluate(() => {
+        const icone = document.querySelector('link[rel="icon"]').href;
+        const tot = (e) => e.startTime < window.__invite || e.name === icone;
+        const chemins = (garder) => performance.getEntriesByType('resource').filter(garder).map((e) => new URL(e.name).pathname);
+        return { avant: chemins(tot), apres: chemins((e) => !tot(e)) };
+    });
     await navigateur.close();
-    let [brut, compresse] = [0, 0];
-    for (const chemin of demandes) {
-        const [b, c] = taille(fs.readFileSync(path.join(site, chemin === '/' ? 'index.html' : chemin)));
-        brut += b;
-        compresse += c;
+    const auChargement = new Set(['/', ...avant]);
+    const demandes = new Set([...auChargement, ...apres]);
+    const poids = (chemins) => {
+        let [brut, compresse] = [0, 0];
+        for (const chemin of chemins) {
+            const [b, c] = taille(fs.readFileSync(path.join(site, chemin === '/' ? 'index.html' : chemin)));
+            brut += b;
+            compresse += c;
+        }
+        return { fichiers: chemins.size, octets: brut, gzip: compresse };
+    };
+    figures.premierChargement = poids(auChargement);
+    figures.auRepos = poids(new Set([...demandes].filter((chemin) => !auChargement.has(chemin))));
+    for (const [texte, { fichiers, octets, gzip }] of [
+        ['the whole page\'s first load', figures.premierChargement],
+        ['what it asks for once idle, after the first prompt', figures.auRepos],
+    ]) {
+        lignes.push(`| ${texte}, ${fichiers} files, bytes | ${nombre(octets)} | ${nombre(gzip)} |`);
     }
-    lignes.push(`| the whole page's first load, ${demandes.size} files, bytes | ${nombre(brut)} | ${nombre(compresse)} |`);
-    figures.premierChargement = { fichiers: demandes.size, octets: brut, gzip: compresse };
 
     // In Chromium: how soon an answer reaches the transcript, from the key to the next prompt
     // on screen, over ten answers; then 10,000 pasted answers, their longest task, and how

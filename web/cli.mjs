@@ -96,7 +96,7 @@ process.exitCode = await executer(creerModule, {
     lire,
     ecrire,
     estUnTerminal: (fd) => terminaux.includes(fd),
-    wasmBinary: fs.readFileSync(path.join(site, 'suppression.wasm')),
+    code: fs.readFileSync(path.join(site, 'suppression.wasm')),
 });
 for (const fd of terminaux) {
     fs.closeSync(fd);

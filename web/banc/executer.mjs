@@ -17,7 +17,7 @@ export async function executerSur(site, entree, { wasm, importations } = {}) {
     const sortie = [];
     const debut = performance.now();
     const statut = await executer(creerModule, {
-        wasmBinary: wasm ?? fs.readFileSync(path.join(site, 'suppression.wasm')),
+        code: wasm ?? fs.readFileSync(path.join(site, 'suppression.wasm')),
         importations,
         lire: (taille) => {
             const morceau = reste.subarray(0, taille);

@@ -10,7 +10,8 @@
 //    Emscripten writes it;
 //  - the style sheet, minified;
 //  - the page, index.html, its head asking at once for every module that page.mjs imports,
-//    read off the bundle, where the source has the comment that says so.
+//    read off the bundle, where the source has the comment that says so, and holding its
+//    icon, so that no browser asks for it again later in the visit, offline or not.
 //
 // No source map is written: what the site ships is these files and nothing else. The same
 // sources give the same bytes, whoever builds them.
@@ -67,5 +68,12 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
     if (!index.includes(marque)) {
         throw new Error(`index.html: no line ${JSON.stringify(marque)}`);
     }
-    ecrire(path.join(site, 'index.html'), index.replace(marque, importes.map((m) => `<link rel="modulepreload" href="${m}">\n`).join('')));
+    const icone = '<link rel="icon" href="favicon.svg" type="image/svg+xml">';
+    if (!index.includes(icone)) {
+        throw new Error(`index.html: no line ${JSON.stringify(icone)}`);
+    }
+    const donnees = `data:image/svg+xml;base64,${fs.readFileSync(path.join(sources, 'favicon.svg')).toString('base64')}`;
+    ecrire(path.join(site, 'index.html'), index
+        .replace(marque, importes.map((m) => `<link rel="modulepreload" href="${m}">\n`).join(''))
+        .replace(icone, () => `<link rel="icon" href="${donnees}" type="image/svg+xml">`));
 }

@@ -6,7 +6,7 @@
 //
 // The page's modules, from their sources, and the program's, from the built site, are
 // bundled by esbuild into one inline module, the
-// .wasm embedded in it as bytes and handed to the runner (code.mjs), the source that the step
+// .wasm embedded in it as bytes and compiled once for every run (code.mjs), the source that the step
 // view shows as text (source.mjs), the style sheet and the icon inlined. The bytes are a
 // string of one character per byte, U+0000 to U+00FF, most of them as they are: gzipped, it
 // weighs a little more than the .wasm itself, where base64 would weigh a third more. Its
@@ -66,7 +66,7 @@ const { outputFiles } = await esbuild.build({
                 constructeur.onResolve({ filter: /(^|\/)suppression\.js$/ }, () => ({ path: path.join(site, 'suppression.js') }));
                 constructeur.onResolve({ filter: /(^|\/)code\.mjs$/ }, () => ({ path: 'code', namespace: 'code' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'code' }, () => ({
-                    contents: `export const code = Uint8Array.from(${OCTETS}, (c) => c.charCodeAt(0));`,
+                    contents: `let compilation = null; export const compiler = () => (compilation ??= WebAssembly.compile(Uint8Array.from(${OCTETS}, (c) => c.charCodeAt(0)))); compiler();`,
                     loader: 'js',
                 }));
                 // The step view's source, as text in the page instead of a file beside it.

@@ -1,7 +1,7 @@
 // The program's runs on the page: each one a fresh instance of the module, from the start, in
 // the console; its end, its interrupt and Relancer; what the status line says of it.
 //
-//   const runs = creerExecutions({ creerModule, code, console_, statut, boutons, journal, champ, tactile, auDepart });
+//   const runs = creerExecutions({ creerModule, compiler, console_, statut, boutons, journal, champ, tactile, auDepart });
 //   runs.lancer();          // a new run; the one going, if any, is given up
 //   runs.interrompre();     // the console's Ctrl-C: the run of the moment ends, status 130
 //   runs.auRepos();         // Enter once the run has ended: a new one
@@ -14,7 +14,7 @@
 // its reads wait for ever.
 import { executer } from './programme.mjs';
 
-export function creerExecutions({ creerModule, code, console_, statut, boutons, journal, champ, tactile, auDepart }) {
+export function creerExecutions({ creerModule, compiler, console_, statut, boutons, journal, champ, tactile, auDepart }) {
     let interrompre = () => {};
     let termine = false;
     let fermeture = false;
@@ -36,9 +36,12 @@ export function creerExecutions({ creerModule, code, console_, statut, boutons, 
         termine = true;
         statut.annoncer();
         interrompre = () => {};
-        console_.arreter();
+        const restees = console_.arreter();
         boutonsDuProgramme(false);
-        statut.dire(`${message} Entrée, ou le bouton Relancer, le relance depuis le début.`);
+        const lien = restees === 0 ? '' : restees === 1
+            ? ' Une réponse du lien est restée sans lecture.'
+            : ` ${restees} réponses du lien sont restées sans lecture.`;
+        statut.dire(`${message}${lien} Entrée, ou le bouton Relancer, le relance depuis le début.`);
     };
 
     async function lancer() {
@@ -63,7 +66,7 @@ export function creerExecutions({ creerModule, code, console_, statut, boutons, 
         });
         const enCours = () => numero === execution && console_.enService();
         const fin = executer(creerModule, {
-            wasmBinary: code,
+            code: compiler(),
             lire: (taille) => (enCours() ? console_.lire(taille) : new Promise(() => {})),
             ecrire: (fd, octets) => {
                 if (!enCours()) {

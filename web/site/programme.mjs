@@ -1,16 +1,13 @@
 // Runs the program once, from the start, in a fresh instance of its module: the page and the
 // command-line runner both go through here, and through the same platform layer.
 //
-//   const statut = await executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary, importations });
+//   const statut = await executer(creerModule, { lire, ecrire, estUnTerminal, code, importations });
 //
 // creerModule is the default export of suppression.js. lire(taille) and ecrire(fd, octets)
 // are the standard streams, as plateforme.js describes them; estUnTerminal(fd), when given,
-// says which of them are terminals (without it, all are, as in the page's console);
-// wasmBinary, when given, is the
-// module's code, for a runner that cannot fetch it. importations, when given with it, are
-// functions that the code imports from "env" besides Emscripten's own (the traced twin's).
-// The promise gives the exit status.
-export function executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary, importations }) {
+// says which of them are terminals (without it, all are, as in the page's console); code and
+// importations are as for optionsDuModule below. The promise gives the exit status.
+export function executer(creerModule, { lire, ecrire, estUnTerminal, code, importations }) {
     return new Promise((resoudre, rejeter) => {
         let fini = false;
         const finir = (statut) => {
@@ -25,7 +22,7 @@ export function executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary,
                 rejeter(erreur);
             }
         };
-        const options = optionsDuModule({ lire, ecrire, wasmBinary, importations, echec: echouer });
+        const options = optionsDuModule({ lire, ecrire, code, importations, echec: echouer });
         // _Exit ends the program here, without returning from main.
         options.quit = (statut, raison) => {
             finir(statut);
@@ -47,19 +44,24 @@ export function executer(creerModule, { lire, ecrire, estUnTerminal, wasmBinary,
 }
 
 // The options that make an instance of the module, for the program's runs and for the list
-// entry's alike: its standard streams, as plateforme.js describes them, its code where it is
-// not fetched (wasmBinary), and what it imports from "env" besides Emscripten's own
-// (importations, the traced twin's), which are then added to those, with the code compiled
-// here. echec(erreur) hears a failure to compile it.
-export function optionsDuModule({ lire, ecrire, wasmBinary, importations, echec = () => {} }) {
+// entry's alike: its standard streams, as plateforme.js describes them; its code, when given,
+// as bytes, as a compiled WebAssembly.Module, or as a promise of either (without it, the
+// module fetches its .wasm from beside suppression.js); and what the code imports from "env"
+// besides Emscripten's own (importations, the traced twin's). A compiled module is only
+// instantiated: the page compiles its code once for all its instances. echec(erreur) hears a
+// failure to get, compile or instantiate the code.
+export function optionsDuModule({ lire, ecrire, code, importations, echec = () => {} }) {
     const options = { lireEntree: lire, ecrireSortie: ecrire };
-    if (wasmBinary !== undefined) {
-        options.wasmBinary = wasmBinary;
-    }
-    if (importations !== undefined) {
+    if (code !== undefined) {
         options.instantiateWasm = (imports, recevoir) => {
-            imports.env = { ...imports.env, ...importations };
-            WebAssembly.instantiate(wasmBinary, imports).then(({ instance, module }) => recevoir(instance, module), echec);
+            if (importations !== undefined) {
+                imports.env = { ...imports.env, ...importations };
+            }
+            Promise.resolve(code)
+                .then((c) => (c instanceof WebAssembly.Module
+                    ? WebAssembly.instantiate(c, imports).then((instance) => ({ instance, module: c }))
+                    : WebAssembly.instantiate(c, imports)))
+                .then(({ instance, module }) => recevoir(instance, module), echec);
             return {};
         };
     }
