@@ -10,11 +10,13 @@
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
-//   console_.taper('7\n3\n');              // text handed over as if typed (a shared link's)
+//   console_.taper('7\n');                 // text handed over as if typed and pasted
+//   console_.repondre(['7', '3']);          // a shared link's answers, one at each read
 //   console_.finDeLEntree();                // Ctrl-D: the line without "\n"; alone, the end
 //   console_.interrompre();                 // Ctrl-C: ^C, and interrompre() is called
 //   console_.arreter();                     // the run is over: nothing more reaches it, and
-//                                           // what was typed and not read is dropped
+//                                           // what was typed and not read is dropped; it
+//                                           // gives how many of a link's answers were left
 //
 // sortie is the transcript as it is seen; champ is the text field, a <textarea> right after
 // it, on its last line; journal, which holds them both, is the box that scrolls. ecoute is the
@@ -23,7 +25,9 @@
 // from the eyes.
 //
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
-// over before the program reads them wait, in order. auRepos(touche) hears Enter once the run
+// over before the program reads them wait, in order, as on a terminal. A link's answers wait
+// instead each for the read that asks for one, and show after its prompt, as if each had been
+// typed there; those left when the run ends are not shown. auRepos(touche) hears Enter once the run
 // is over; attend(oui) says whether the program now waits for a line that has not come, once
 // the output that came before it has been shown. enVue, the field by default, is kept in view
 // after each output while the field has the focus and was in the view: an element under the
@@ -51,7 +55,25 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
         }
     };
     const transcription = creerTranscription({ journal, sortie, ecoute, garderEnVue });
-    const saisie = creerSaisie({ attend: (oui) => transcription.apresLaSortie(() => attend(oui)) });
+    let aDonner = []; // a link's answers not given yet
+    let attendUneLigne = false; // a read waits, and the output before it is on screen
+    // The next of a link's answers, given to the read that waits, if one does.
+    const donner = () => {
+        if (!attendUneLigne || aDonner.length === 0 || !saisie.enService()) {
+            return false;
+        }
+        attendUneLigne = false;
+        remettre(`${aDonner.shift()}\n`);
+        return true;
+    };
+    const saisie = creerSaisie({
+        attend: (oui) => transcription.apresLaSortie(() => {
+            attendUneLigne = oui;
+            if (!donner()) {
+                attend(oui);
+            }
+        }),
+    });
 
     // Hands `texte` over to the program, as typed; it stays in the transcript.
     const remettre = (texte) => {
@@ -169,6 +191,10 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
         // Hands text over to the program as if it were typed: it shows in the transcript, and
         // its lines wait, in order, for the program to read them.
         taper: remettre,
+        repondre(reponses) {
+            aDonner.push(...reponses);
+            donner();
+        },
         lire: (taille) => saisie.lire(taille),
         ecrire(octets) {
             if (saisie.enService()) {
@@ -179,9 +205,16 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
             transcription.vider();
             decodeur = new TextDecoder();
             saisie.demarrer();
+            aDonner = [];
+            attendUneLigne = false;
             viderChamp();
         },
-        arreter: () => saisie.cloturer(),
+        arreter() {
+            saisie.cloturer();
+            const restees = aDonner.length;
+            aDonner = [];
+            return restees;
+        },
         finDeLEntree,
         interrompre: couper,
         enService: () => saisie.enService(),

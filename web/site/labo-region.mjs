@@ -2,7 +2,7 @@
 // list unit (labo.mjs), with what it printed in a log, its drawing and the steps of each
 // removal in the step view, as for an answer of the dialogue.
 //
-//   const region = creerRegionLabo({ region: section, creerModule, code, vuePas });
+//   const region = creerRegionLabo({ region: section, creerModule, compiler, vuePas });
 //   region.soumettre(form);           // a form of the region sent (Construire, Retirer)
 //   region.cliquer(bouton);           // one of its other buttons (the ready cases, the link)
 //   region.jouerLeLien('#liste=3,9,5&retirer=5');
@@ -20,7 +20,7 @@ import { memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
 
-export function creerRegionLabo({ region, creerModule, code, vuePas }) {
+export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     const element = (id) => region.querySelector(`#${id}`);
     const [construire, valeurs, retirer, x, erreur, sortie, svg, remarque, lien, url] =
         ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
@@ -40,7 +40,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     // many, share one.
     const instance = () => {
         // One that failed (the network, say) is made again at the next use.
-        labo ??= creerLabo(creerModule, { wasmBinary: code }).catch((raison) => {
+        labo ??= creerLabo(creerModule, { code: compiler() }).catch((raison) => {
             labo = null;
             throw raison;
         });
@@ -64,16 +64,26 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     };
     const ordre = () => (trie(memoire.valeurs) ? '' : 'Cette liste n’est pas triée. La recherche s’arrête à la première valeur plus grande que celle cherchée.');
 
+    // A link shown because the clipboard was refused follows the case on screen, so that the
+    // link that a teacher copies from it is always the case that the region shows.
+    const suivreLeLien = () => {
+        if (courant === null) {
+            url.hidden = true;
+        } else if (!url.hidden) {
+            url.value = new URL(lienDuCas(courant), location.href).href;
+        }
+    };
+
     // Builds the list of `liste` with the list unit, and shows it. False when nothing was built.
-    async function batir(liste) {
-        const module = await instance();
+    function batir(module, liste) {
         const fait = module.construire(liste);
         sortie.replaceChildren();
         afficherSortie(fait.sortie);
         memoire = fait.construite ? memoireApres(null, null, liste) : memoireVide();
         courant = fait.construite ? { liste, retirer: [] } : null;
-        vuePas.vider();
+        vuePas.vider('labo');
         dessiner();
+        suivreLeLien();
         if (!fait.construite) {
             alerter('La liste n’a pas pu être construite, la mémoire manque.');
             remarquer('');
@@ -85,8 +95,7 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
     }
 
     // Removes each value in turn with the list unit, as the dialogue does with its answers.
-    async function enlever(valeursARetirer) {
-        const module = await instance();
+    function enlever(module, valeursARetirer) {
         for (const v of valeursARetirer) {
             if (courant === null || memoire.valeurs.length === 0) {
                 alerter('La liste est vide, rien à retirer.');
@@ -109,10 +118,11 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
                 alerter('Le code de la liste n’a pas affiché ce qui était attendu.');
                 return;
             }
-            vuePas.retrait(avant, message, apres);
+            vuePas.retrait(avant, message, apres, 'labo');
             memoire = memoireApres(avant, message, apres);
             courant.retirer.push(v);
             dessiner();
+            suivreLeLien();
             const note = [ordre()];
             if (message.type === 'absente' && avant.valeurs.includes(v)) {
                 note.push(`${v} est pourtant dans la liste, la recherche suppose la liste triée.`);
@@ -122,14 +132,32 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
         }
     }
 
-    async function depuisLeChamp(champ, faire) {
+    // Every use is served in the order it came, once the ones before it are done, the first of
+    // them once the instance is made: a build and a removal sent in one task both happen, the
+    // removal on the list just built. What is typed is read when it is sent.
+    // A fault of the page's own is reported as any uncaught error is, and the uses after it
+    // are still served.
+    let file = Promise.resolve();
+    let enAttente = 0;
+    const enOrdre = (faire) => {
+        enAttente += 1;
+        file = file
+            .then(() => instance().then(faire, () => alerter('Le code de la liste n’a pas pu être chargé. Vérifiez la connexion, puis réessayez.')))
+            .catch((erreur) => queueMicrotask(() => {
+                throw erreur;
+            }))
+            .finally(() => {
+                enAttente -= 1;
+            });
+    };
+    const depuisLeChamp = (champ, faire) => {
         const lu = lireValeurs(champ.value);
         if (lu.erreur !== undefined) {
             alerter(lu.erreur);
             return;
         }
-        await faire(lu.valeurs);
-    }
+        enOrdre((module) => faire(module, lu.valeurs));
+    };
 
     // The link of the case on screen; where the clipboard is refused, the link is shown,
     // selected, for the learner to copy.
@@ -151,31 +179,34 @@ export function creerRegionLabo({ region, creerModule, code, vuePas }) {
         }
     }
 
-    async function jouer(cas) {
+    const jouer = (cas) => {
         valeurs.value = cas.liste.join(' ');
         x.value = (cas.retirer ?? []).join(' ');
-        if (await batir(cas.liste)) {
-            await enlever(cas.retirer ?? []);
-        }
-    }
+        enOrdre((module) => batir(module, cas.liste) && enlever(module, cas.retirer ?? []));
+    };
 
     return {
         soumettre(form) {
             if (form === construire) {
                 depuisLeChamp(valeurs, batir);
             } else if (form === retirer) {
-                depuisLeChamp(x, async (liste) => {
+                depuisLeChamp(x, (module, liste) => {
                     if (courant === null) {
                         alerter('La liste est vide, rien à retirer.');
                         return;
                     }
-                    await enlever(liste);
+                    enlever(module, liste);
                 });
             }
         },
         cliquer(bouton) {
             if (bouton === lien) {
-                copierLeLien();
+                // At once when nothing waits, within the click that the clipboard asks for.
+                if (enAttente === 0) {
+                    copierLeLien();
+                } else {
+                    enOrdre(copierLeLien);
+                }
             } else if (bouton.dataset.cas !== undefined) {
                 valeurs.value = bouton.dataset.cas;
                 depuisLeChamp(valeurs, batir);

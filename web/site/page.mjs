@@ -2,7 +2,7 @@
 // what the program prints; under them the step view and "Votre liste". This module only puts
 // the parts together: each one is a module of its own.
 import creerSuppression from './suppression.js';
-import { code } from './code.mjs';
+import { compiler } from './code.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
 import { creerExecutions } from './execution.mjs';
@@ -32,7 +32,12 @@ const console_ = creerConsole({
     enVue: element('etat'),
     interrompre: () => runs.interrompre(),
     auRepos: () => runs.auRepos(),
-    attend: (oui) => runs.attend(oui),
+    attend: (oui) => {
+        runs.attend(oui);
+        if (oui) {
+            plusTard();
+        }
+    },
 });
 const statut = creerStatut(element('etat'), { garderEnVue: console_.garderEnVue });
 
@@ -72,7 +77,7 @@ const vuePas = creerVuePas({
 const legende = element('legende');
 const runs = creerExecutions({
     creerModule: creerSuppression,
-    code,
+    compiler,
     console_,
     statut,
     boutons,
@@ -81,7 +86,7 @@ const runs = creerExecutions({
     tactile,
     auDepart: () => {
         legende.textContent = '';
-        vuePas.vider();
+        vuePas.vider('dialogue');
         montrer(memoireVide());
         const lecteur = suivreLaSortie({ legende, montrer, vuePas, fermeture: () => runs.fermeture() });
         return (texte) => lecteur.recevoir(texte);
@@ -96,22 +101,36 @@ let labo = null;
 const chargerLabo = () => {
     // A load that failed (the network, say) is tried again at the next use.
     labo ??= import('./labo-region.mjs').then(({ creerRegionLabo }) =>
-        creerRegionLabo({ region, creerModule: creerSuppression, code, vuePas }), (erreur) => {
+        creerRegionLabo({ region, creerModule: creerSuppression, compiler, vuePas }), (erreur) => {
         labo = null;
         throw erreur;
     });
     return labo;
 };
-region.addEventListener('focusin', chargerLabo);
-region.addEventListener('pointerdown', chargerLabo);
+// What the rest of the visit needs from the network, Votre liste's code, is asked for once the
+// first prompt is on screen, when the page is idle, so that the page goes on working if the
+// network drops after its load. It is not part of the first load, whose end is that prompt.
+let plusTard = () => {
+    plusTard = () => {};
+    const auRepos = window.requestIdleCallback ?? ((faire) => setTimeout(faire, 50));
+    auRepos(tot);
+};
+// A use that finds the region's code missing says so in the region's alert.
+const avecLeLabo = (faire) => chargerLabo().then(faire, () => {
+    element('labo-erreur').textContent = 'Votre liste n’a pas pu être chargée. Vérifiez la connexion, puis réessayez.';
+});
+// A focus or a touch only asks for the code early: the use that follows says if it is missing.
+const tot = () => chargerLabo().catch(() => {});
+region.addEventListener('focusin', tot);
+region.addEventListener('pointerdown', tot);
 region.addEventListener('submit', (evenement) => {
     evenement.preventDefault();
-    chargerLabo().then((r) => r.soumettre(evenement.target));
+    avecLeLabo((r) => r.soumettre(evenement.target));
 });
 region.addEventListener('click', (evenement) => {
     const bouton = evenement.target.closest('button[type="button"]');
     if (bouton !== null) {
-        chargerLabo().then((r) => r.cliquer(bouton));
+        avecLeLabo((r) => r.cliquer(bouton));
     }
 });
 
@@ -121,13 +140,13 @@ function jouerLeLien(auChargement = false) {
     if (location.hash.length <= 1) {
         return;
     }
-    chargerLabo().then((r) => {
+    avecLeLabo((r) => {
         const reponses = r.jouerLeLien(location.hash);
         if (reponses !== null) {
             if (!auChargement) {
                 runs.lancer();
             }
-            console_.taper(reponses.map((v) => `${v}\n`).join(''));
+            console_.repondre(reponses.map(String));
         }
     });
 }

@@ -41,7 +41,7 @@ export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
             legende.textContent = 'La liste que le programme vient de construire.';
         }
         if (message !== null && avant !== null) {
-            vuePas.retrait(avant, message, valeurs);
+            vuePas.retrait(avant, message, valeurs, 'dialogue');
         }
         montrer(apres);
         avant = { valeurs, numeros: apres.numeros };

@@ -4,9 +4,12 @@
 // sentence is read by screen readers as the step changes.
 //
 //   const vue = creerVuePas({ section, liste, texte, annonce, lien, source, svg, resume, boutons, lireSource });
-//   vue.retrait(avant, message, apres);  // after an answer: the list before it, { valeurs,
-//                                        // numeros }, the program's message and the list after
-//   vue.vider();                         // nothing to show until the next answer
+//   vue.retrait(avant, message, apres, de);  // after an answer: the list before it,
+//                                        // { valeurs, numeros }, the program's message, the list
+//                                        // after, and whose answer it is: 'dialogue' or 'labo'
+//   vue.vider(de);                       // nothing to show until the next answer, unless what
+//                                        // is shown is another's (a run that starts again
+//                                        // leaves Votre liste's last removal on screen)
 //
 // The steps are replayed by the rule of supprimerElement (pas.mjs) and shown only where they
 // end as the program's output says; otherwise the view says that it cannot show that removal.
@@ -34,6 +37,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
             (largeur > 0 && largeur < 0.9 * (largeurEnLigne(Math.max(3, vue.ordre.length)) + 90) ? 'colonne' : 'ligne'),
     });
     let donnees = null; // { avant, x, rejeu, numeros }
+    let de = null; // whose removal is shown, or was refused: 'dialogue' or 'labo'
     let courant = -1; // -1: the state before the answer
     let lignes = [];
     let elementsDesLignes = [];
@@ -242,7 +246,8 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
     });
 
     return {
-        retrait({ valeurs, numeros }, message, apres) {
+        retrait({ valeurs, numeros }, message, apres, origine) {
+            de = origine;
             const rejeu = pasVerifies(valeurs, numeros, message, apres);
             if (rejeu === null) {
                 vider(`Le pas à pas ne peut pas montrer la réponse ${message.valeur}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`);
@@ -250,6 +255,11 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
                 charger(valeurs, message.valeur, rejeu, numeros);
             }
         },
-        vider: () => vider(),
+        vider(origine) {
+            if (de === null || de === origine) {
+                de = null;
+                vider();
+            }
+        },
     };
 }
