@@ -106,3 +106,22 @@ export async function apresLesTouches(natif, avant, fini = () => true) {
     }, (stable) => stable);
     return natif.ecran();
 }
+
+// What a terminal shows when each answer is typed at its prompt, from the program's output
+// for those answers: each answer, with its line break, right after the prompt that reads it,
+// and the output cut after the prompt that would wait for the next one.
+export function tapeesALInvite(sortie, reponses) {
+    const INVITE = 'Quel element vous voulez supprimer : ';
+    let vu = '';
+    let reste = sortie;
+    for (const reponse of reponses) {
+        const i = reste.indexOf(INVITE);
+        if (i < 0) {
+            break;
+        }
+        vu += `${reste.slice(0, i + INVITE.length)}${reponse}\n`;
+        reste = reste.slice(i + INVITE.length);
+    }
+    const suivante = reste.indexOf(INVITE);
+    return vu + (suivante < 0 ? reste : reste.slice(0, suivante + INVITE.length));
+}

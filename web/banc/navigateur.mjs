@@ -14,7 +14,8 @@ const TYPES = {
     '.map': 'application/json',
 };
 
-// Serves the folder `site` on a free port of 127.0.0.1; resolves to { adresse, fermer }.
+// Serves the folder `site` on a free port of 127.0.0.1; resolves to { adresse, fermer, couper }:
+// fermer lets the open connections end, couper drops them too, as a network that goes away.
 export function servir(site) {
     const racine = path.resolve(site);
     const serveur = http.createServer((requete, reponse) => {
@@ -32,6 +33,10 @@ export function servir(site) {
             resoudre({
                 adresse: `http://127.0.0.1:${serveur.address().port}/`,
                 fermer: () => new Promise((fin) => serveur.close(fin)),
+                couper: () => new Promise((fin) => {
+                    serveur.close(fin);
+                    serveur.closeAllConnections();
+                }),
             });
         });
     });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { test } from 'node:test';
-import { attendre } from '../banc/natif.mjs';
+import { attendre, tapeesALInvite } from '../banc/natif.mjs';
 import { decrirePage } from '../banc/page-chromium.mjs';
 
 // axe-core's driver, loaded when a test needs it.
@@ -29,16 +29,17 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
         await page.keyboard.press('Enter');
         const construite = await attendre(() => sortie.textContent(), (t) => t !== '');
         assert.equal(construite, "\nL'etat de la liste est :  3  9  5 ");
-        const texte = await dessin();
+        // The drawing follows at the next frame.
+        const texte = await attendre(dessin, (t) => t.startsWith('tete pointe sur 3.'));
         for (const [champ, entree, message] of [
-            [valeurs, '9x', '9x n’est pas un entier.'],
+            [valeurs, '9x', '\u20689x\u2069 n’est pas un entier.'],
             [valeurs, '', 'Tapez au moins une valeur.'],
-            [valeurs, '--3', '--3 n’est pas un entier.'],
-            [valeurs, '1e3', '1e3 n’est pas un entier.'],
-            [valeurs, '2147483648', '2147483648 dépasse les entiers de 32 bits.'],
+            [valeurs, '--3', '\u2068--3\u2069 n’est pas un entier.'],
+            [valeurs, '1e3', '\u20681e3\u2069 n’est pas un entier.'],
+            [valeurs, '2147483648', '\u20682147483648\u2069 dépasse les entiers de 32 bits.'],
             [valeurs, '1 2 3 4 5 6 7 8 9 10 11 12 13', '12 valeurs au plus.'],
-            [x, '5x', '5x n’est pas un entier.'],
-            [x, '-2147483649', '-2147483649 dépasse les entiers de 32 bits.'],
+            [x, '5x', '\u20685x\u2069 n’est pas un entier.'],
+            [x, '-2147483649', '\u2068-2147483649\u2069 dépasse les entiers de 32 bits.'],
         ]) {
             await champ.fill(entree);
             await champ.tap();
@@ -52,7 +53,7 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
         // goes on answering.
         await valeurs.fill(`1 2 zz ${'3 '.repeat(500_000)}`);
         await region.getByRole('button', { name: 'Construire' }).tap();
-        assert.equal(await attendre(() => alerte.textContent(), (t) => t !== ''), 'zz n’est pas un entier.');
+        assert.equal(await attendre(() => alerte.textContent(), (t) => t !== ''), '\u2068zz\u2069 n’est pas un entier.');
         await x.fill('5');
         await region.getByRole('button', { name: 'Retirer' }).tap();
         await attendre(() => sortie.textContent(), (t) => t.includes("n'existe pas"));
@@ -66,15 +67,13 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
     test('a link plays its case: a list and its removals, or answers in the dialogue; a bad one plays nothing', async () => {
         const page = await ouvrir();
         const sortie = page.locator('#labo-sortie');
-        // Answers, handed to the dialogue as if typed ahead: the program's output is the one
-        // for those answers, and the drawing and the steps follow the last.
+        // Answers, each given to the dialogue at the read that asks for it: the transcript is
+        // the one that typing each answer at its prompt gives, as the native program shows it
+        // with each answer's echo after its prompt, up to the prompt that waits.
         await page.goto(`${serveur.adresse}#reponses=7,3`);
-        // The native program, given those answers and then the end of its input, shows the same
-        // up to its closing text, which the page's run, still waiting, has not reached.
-        const natif = spawnSync(programme, { input: '7\n3\n', encoding: 'latin1' }).stdout;
-        const attendu = natif.slice(0, natif.indexOf('\n\nLa liste est vide'));
-        const transcript = await attendre(() => page.locator('#sortie').textContent(), (t) => t.replace('7\n3\n', '') === attendu);
-        assert.equal(transcript.replace('7\n3\n', ''), attendu, 'the output for the answers 7 and 3, and their echo');
+        const attendu = tapeesALInvite(spawnSync(programme, { input: '7\n3\n', encoding: 'latin1' }).stdout, ['7', '3']);
+        const transcript = await attendre(() => page.locator('#sortie').textContent(), (t) => t === attendu);
+        assert.equal(transcript, attendu, 'the output for the answers 7 and 3, each after its prompt');
         assert.equal(await attendre(() => alternative(page), (t) => t === 'tete pointe sur 8. Après 8, null'), 'tete pointe sur 8. Après 8, null');
         assert.equal(await page.locator('#pas li').first().getAttribute('data-pas'), 'visite 3', 'the steps of the last answer');
         // A bad fragment: its message, nothing played, the dialogue at its first prompt.
@@ -106,6 +105,12 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
         await attendre(() => montre.isVisible(), (v) => v);
         assert.deepEqual(await montre.evaluate((e) => [e.value, e.selectionStart, e.selectionEnd, document.activeElement === e]),
             [`${serveur.adresse}#liste=3,9,5&retirer=5`, 0, `${serveur.adresse}#liste=3,9,5&retirer=5`.length, true]);
+        // The link shown follows the case on screen: another list built, then a value removed.
+        await page.getByRole('button', { name: 'Doublons, 3 7 7 8' }).click();
+        assert.equal(await attendre(() => montre.inputValue(), (v) => v.endsWith('#liste=3,7,7,8')), `${serveur.adresse}#liste=3,7,7,8`);
+        await page.getByRole('textbox', { name: 'Valeur à retirer' }).fill('7');
+        await page.getByRole('button', { name: 'Retirer' }).click();
+        assert.equal(await attendre(() => montre.inputValue(), (v) => v.endsWith('retirer=7')), `${serveur.adresse}#liste=3,7,7,8&retirer=7`);
         await page.fermer();
     });
 });
