@@ -3,9 +3,9 @@
 // mode, and leaves the editing of the line to the field, so that every way text reaches it
 // (keys, a soft keyboard, dictation, an input method, paste) counts, and exactly once. This
 // module is the field and its keys; saisie.mjs keeps what is handed over and read, and
-// transcription.mjs the transcript and its log for screen readers.
+// transcription.mjs the transcript, its copy and its announcements for screen readers.
 //
-//   const console_ = creerConsole({ journal, sortie, ecoute, champ, interrompre, auRepos, attend, enVue });
+//   const console_ = creerConsole({ journal, sortie, ecoute, annonceur, champ, interrompre, auRepos, attend, enVue });
 //   console_.garderEnVue(() => { statut.textContent = '…'; });
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
@@ -21,8 +21,9 @@
 // sortie is the transcript as it is seen; champ is the text field, a <textarea> right after
 // it, on its last line; journal, which holds them both, is the box that scrolls. ecoute is the
 // same text for screen readers, apart from the field, so that the field is not announced again
-// when the text next to it changes. The transcript as seen is hidden from them, as the log is
-// from the eyes.
+// when the text next to it changes, and annonceur says it as it comes, but for a line typed
+// key by key, which the keyboard's echo has said. The transcript as seen is hidden from them,
+// as the log is from the eyes.
 //
 // Enter hands over the field's text with "\n", which stays in the transcript. Lines handed
 // over before the program reads them wait, in order, as on a terminal. A link's answers wait
@@ -37,7 +38,7 @@
 import { creerSaisie } from './saisie.mjs';
 import { creerTranscription } from './transcription.mjs';
 
-export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRepos = () => {}, attend = () => {}, enVue = champ }) {
+export function creerConsole({ journal, sortie, ecoute, annonceur, champ, interrompre, auRepos = () => {}, attend = () => {}, enVue = champ }) {
     const encodeur = new TextEncoder();
     let decodeur = new TextDecoder();
 
@@ -54,7 +55,7 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
             enVue.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
     };
-    const transcription = creerTranscription({ journal, sortie, ecoute, garderEnVue });
+    const transcription = creerTranscription({ journal, sortie, ecoute, annonceur, garderEnVue });
     let aDonner = []; // a link's answers not given yet
     let attendUneLigne = false; // a read waits, and the output before it is on screen
     // The next of a link's answers, given to the read that waits, if one does.
@@ -75,10 +76,11 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
         }),
     });
 
-    // Hands `texte` over to the program, as typed; it stays in the transcript.
-    const remettre = (texte) => {
+    // Hands `texte` over to the program, as typed; it stays in the transcript. `dit` is false
+    // for a line typed key by key, which the keyboard's echo has said.
+    const remettre = (texte, dit = true) => {
         if (saisie.enService()) {
-            transcription.afficher(texte);
+            transcription.afficher(texte, { dit });
             saisie.remettre(encodeur.encode(texte));
         }
     };
@@ -99,14 +101,14 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
         }
         const ligne = champ.value;
         viderChamp();
-        remettre(`${ligne}\n`);
+        remettre(`${ligne}\n`, false);
     };
 
     const finDeLEntree = () => {
         const ligne = champ.value;
         viderChamp();
         // On a line with text, the text goes without a line break; alone, it is the end.
-        remettre(ligne);
+        remettre(ligne, false);
     };
 
     const couper = () => {
@@ -190,7 +192,7 @@ export function creerConsole({ journal, sortie, ecoute, champ, interrompre, auRe
     return {
         // Hands text over to the program as if it were typed: it shows in the transcript, and
         // its lines wait, in order, for the program to read them.
-        taper: remettre,
+        taper: (texte) => remettre(texte),
         repondre(reponses) {
             aDonner.push(...reponses);
             donner();

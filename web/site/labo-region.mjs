@@ -12,7 +12,10 @@
 // The page hands it its events, so that it may be loaded when it is first used. The drawing
 // and the steps come from the page's model of the memory (tas.mjs, pas.mjs), fed with what the
 // list unit printed, as the dialogue's are; the remarks on order and on a value missed come
-// from that model too, never from the program's text.
+// from that model too, never from the program's text. Each action's output, and then what it
+// newly remarks, is said once to screen readers, through an announcer of the region's own: the
+// log and the remark, which hold them for the eyes, are not live.
+import { creerAnnonceur } from './annonceur.mjs';
 import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
@@ -25,6 +28,15 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     const [construire, valeurs, retirer, x, erreur, sortie, svg, remarque, lien, url] =
         ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
             'labo-remarque', 'labo-lien', 'labo-url'].map(element);
+    const annonceur = creerAnnonceur(element('labo-annonce'));
+    // An action's output, then its remarks not said since the list was built: a remark is said
+    // when it first applies.
+    let remarquesDites = new Set();
+    const dire = (sortieDuCode, ...remarques) => {
+        const nouvelles = remarques.filter((r) => r !== '' && !remarquesDites.has(r));
+        nouvelles.forEach((r) => remarquesDites.add(r));
+        annonceur.dire([sortieDuCode, ...nouvelles].filter((t) => t !== '').join('\n'));
+    };
     // A row where it fits, a column where a row would shrink its text.
     const dessin = creerDessin(svg, {
         disposition: (largeur, vue) => {
@@ -91,6 +103,8 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         }
         alerter('');
         remarquer(ordre());
+        remarquesDites = new Set();
+        dire(fait.sortie, ordre());
         return true;
     }
 
@@ -123,11 +137,11 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             courant.retirer.push(v);
             dessiner();
             suivreLeLien();
-            const note = [ordre()];
-            if (message.type === 'absente' && avant.valeurs.includes(v)) {
-                note.push(`${v} est pourtant dans la liste, la recherche suppose la liste triée.`);
-            }
-            remarquer(note.filter((t) => t !== '').join(' '));
+            const pourtant = message.type === 'absente' && avant.valeurs.includes(v)
+                ? `${v} est pourtant dans la liste, la recherche suppose la liste triée.`
+                : '';
+            remarquer([ordre(), pourtant].filter((t) => t !== '').join(' '));
+            dire(fait.sortie, ordre(), pourtant);
             alerter('');
         }
     }
@@ -172,6 +186,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             await navigator.clipboard.writeText(adresse);
             url.hidden = true;
             remarquer('Le lien de ce cas est copié.');
+            annonceur.dire('Le lien de ce cas est copié.');
         } catch {
             url.hidden = false;
             url.focus();

@@ -3,6 +3,7 @@
 // the parts together: each one is a module of its own.
 import creerSuppression from './suppression.js';
 import { compiler } from './code.mjs';
+import { creerAnnonceur } from './annonceur.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
 import { creerExecutions } from './execution.mjs';
@@ -28,6 +29,7 @@ const console_ = creerConsole({
     journal,
     sortie: element('sortie'),
     ecoute: element('lu'),
+    annonceur: creerAnnonceur(element('annonce')),
     champ,
     enVue: element('etat'),
     interrompre: () => runs.interrompre(),

@@ -1,8 +1,13 @@
 // The console's transcript: what the program wrote and what was handed over to it, as it is
-// seen (sortie) and, apart, for screen readers (ecoute, a role="log").
+// seen (sortie) and, apart, for screen readers: whole in ecoute, plain text that browse mode
+// reads back, and said as it comes through annonceur (annonceur.mjs), but for the lines that
+// the keyboard's echo has said already. ecoute is no live region at all, not even one that is
+// off: a screen reader that heard the same text from it first would take the announcer's for
+// the same message again.
 //
-//   const transcription = creerTranscription({ journal, sortie, ecoute, garderEnVue });
+//   const transcription = creerTranscription({ journal, sortie, ecoute, annonceur, garderEnVue });
 //   transcription.afficher(texte);      // added at the next frame, with whatever follows it
+//   transcription.afficher(texte, { dit: false }); // the same, not said again: a typed line
 //   transcription.apresLaSortie(faire); // faire() once what waits is shown, and a while after
 //   transcription.vider();              // a new run: an empty transcript
 //
@@ -10,7 +15,8 @@
 // at the end of its line, and what follows goes to a new block, so that a long dialogue is not
 // laid out again whole at every answer, and the blocks out of view are not laid out at all.
 // Nothing already in it moves. ecoute gets each frame's text as an element of its own, a
-// block, so that a screen reader hears each output once, as new, and nothing near it again.
+// block, so that browse mode reads it by lines as a terminal shows them; annonceur says each
+// frame's text once, but for what was typed key by key.
 // journal, the box that scrolls, shows the transcript's end after each change, made through
 // garderEnVue(changer), which keeps the field in view where it was seen.
 import { uneFoisParImage } from './image.mjs';
@@ -32,17 +38,20 @@ const nouveauBloc = () => {
     return bloc;
 };
 
-export function creerTranscription({ journal, sortie, ecoute, garderEnVue }) {
+export function creerTranscription({ journal, sortie, ecoute, annonceur, garderEnVue }) {
     let aEcrire = ''; // what is to be added at the next frame
+    let aDire = ''; // of it, what is to be said
     let longueurBloc = 0;
     let aLaLigne = true; // the transcript ends with a line break
 
     const montrerLeTexte = () => {
         let texte = aEcrire;
         aEcrire = '';
-        const annonce = document.createElement('div');
-        annonce.textContent = texte;
-        ecoute.append(annonce);
+        annonceur.dire(aDire);
+        aDire = '';
+        const copie = document.createElement('div');
+        copie.textContent = texte;
+        ecoute.append(copie);
         let bloc = sortie.lastElementChild;
         const coupe = aLaLigne ? 0 : texte.indexOf('\n') + 1;
         if (bloc !== null && longueurBloc >= BLOC && (aLaLigne || coupe > 0)) {
@@ -52,7 +61,7 @@ export function creerTranscription({ journal, sortie, ecoute, garderEnVue }) {
             texte = texte.slice(coupe);
             bloc = null;
         }
-        aLaLigne = annonce.textContent.endsWith('\n');
+        aLaLigne = copie.textContent.endsWith('\n');
         if (texte.length > 0) {
             if (bloc === null) {
                 bloc = nouveauBloc();
@@ -73,8 +82,11 @@ export function creerTranscription({ journal, sortie, ecoute, garderEnVue }) {
     // Only the latest of the things to do after an output is ever done.
     let signal = 0;
     return {
-        afficher(texte) {
+        afficher(texte, { dit = true } = {}) {
             aEcrire += texte;
+            if (dit) {
+                aDire += texte;
+            }
             montrer();
         },
         // A browser gathers the changes that it sends to a screen reader in batches of its
@@ -91,9 +103,11 @@ export function creerTranscription({ journal, sortie, ecoute, garderEnVue }) {
         vider() {
             sortie.replaceChildren();
             ecoute.replaceChildren();
+            annonceur.vider();
             longueurBloc = 0;
             aLaLigne = true;
             aEcrire = '';
+            aDire = '';
         },
     };
 }
