@@ -27,11 +27,17 @@
 // its block, each pointer as the step leaves it, a list half unlinked between two rewrites,
 // the block released by free(p) with p still pointing to it. `reecrit` names the pointer that
 // the step wrote ('N.precedent', 'N.suivant' or 'tete', N a block's number), `code` what the
-// line that makes it holds, to find it in the source, and `texte` its sentence in French.
+// line that makes it holds, to find it in the source, `texte` its sentence in French, and
+// `dit` the same in words, for a live region, which screen readers say without its symbols.
 // `numeros` are the blocks' ranks of allocation, in the order of the list.
 import { blocDe, copier, enBlocs } from './tas.mjs';
 
 const nom = (valeur) => (valeur === undefined ? 'null' : String(valeur));
+// A sentence's comparisons in words: "9 > 5" is "9 supérieur à 5".
+const enMots = (texte) => texte
+    .replace(/ ≠ /g, ' différent de ')
+    .replace(/ > /g, ' supérieur à ')
+    .replace(/ = /g, ' égal à ');
 
 export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     const pas = [];
@@ -42,7 +48,7 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         etat = copier(etat);
         etat.p = p === null ? null : numero(p);
         change(etat);
-        pas.push({ forme, p, code, texte, etat, ...plus });
+        pas.push({ forme, p, code, texte, dit: enMots(texte), etat, ...plus });
     };
     let p = 0;
     if (valeurs.length === 0) {

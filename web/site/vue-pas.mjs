@@ -119,7 +119,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
 
     // Shows the current step, all of it in one frame: its drawing, sentence, line and place
     // in the list. A move by a button or by Tout jouer is said through the live region.
-    const montrerLePas = uneFoisParImage(() => {
+    const peindre = () => {
         if (donnees === null) {
             return;
         }
@@ -128,11 +128,12 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         ecrireLePas(pas);
         marquerLaLigne(pas);
         if (aAnnoncer) {
-            annonce.textContent = texte.textContent;
+            annonce.textContent = pas?.dit ?? texte.textContent;
             aAnnoncer = false;
         }
         activerBoutons();
-    });
+    };
+    const montrerLePas = uneFoisParImage(peindre);
     const montrer = () => {
         const { avant, rejeu, numeros } = donnees;
         const pas = rejeu.pas[courant];
@@ -145,7 +146,8 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
     };
 
     // The buttons that can move from the current step. A button that stops acting while it
-    // has the focus hands it to the steps, never to the page.
+    // has the focus hands it to the steps, never to the page, the current step already active
+    // in them, so that the list says that step as it takes the focus. True when it did.
     const activerBoutons = () => {
         const dernier = donnees === null ? -1 : donnees.rejeu.pas.length - 1;
         const avaitLeFocus = Object.values(boutons).find((b) => b === document.activeElement);
@@ -153,17 +155,31 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         boutons.suivant.disabled = courant >= dernier;
         boutons.tout.disabled = courant >= dernier;
         if (avaitLeFocus?.disabled && liste.children.length > 0) {
+            focusItem(courant);
             liste.focus();
+            return true;
         }
+        return false;
     };
 
     const aller = (indice, parLaListe = false) => {
         if (donnees !== null) {
             courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
             revenu = true;
-            aAnnoncer = !parLaListe;
-            activerBoutons();
+            // The list says a step that its keys reach, or that it takes the focus on: the live
+            // region then says nothing, and holds nothing old for browse mode to find.
+            const auxPas = activerBoutons();
+            aAnnoncer = !auxPas && !parLaListe;
+            if (!aAnnoncer) {
+                annonce.textContent = '';
+            }
             montrer();
+            // The list that has just taken the focus says this step: all of the step is
+            // shown with it, at once, rather than at the next frame.
+            if (auxPas) {
+                dessin.maintenant();
+                peindre();
+            }
         }
     };
     const arreter = () => {
