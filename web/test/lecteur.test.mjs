@@ -1,13 +1,14 @@
 // The page under a real screen reader, as a blind learner uses it: Orca, in Firefox and in
 // Chromium, its speech recorded by the listening harness (../shared/ecoute, or ECOUTE for its
 // run-orca.sh), the keys pressed by it: the answers 7 5 3 9 8, an empty line and 1, then the
-// step view by its buttons and its list, then the transcript read line by line. What Orca
-// sent to speech, and what the synthesizer said of it, is checked against the program's own
-// bytes and the steps' own sentences.
+// step view by its buttons and its list, then the transcript read line by line; and, opened on
+// a link's case of Votre liste, the steps of its removal to the last, then a build, a removal,
+// an error and a ready case. What Orca sent to speech, and what the synthesizer said of it, is
+// checked against the program's own bytes, the list entry's, and the steps' own sentences.
 //
 //   node --test web/test/lecteur.test.mjs
 //
-// Orca allows one instance per user: the runs go one after the other. Each takes 3 to 4 min.
+// Orca allows one instance per user: the runs go one after the other.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -20,6 +21,7 @@ import { rejouer } from '../site/pas.mjs';
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const harnais = path.resolve(process.env.ECOUTE ?? path.join(racine, '../shared/ecoute/run-orca.sh'));
 const programme = path.resolve(racine, process.env.PROGRAMME ?? 'build/suppression');
+const laboNatif = path.resolve(racine, process.env.LABO_NATIF ?? 'build/tests/labo_natif');
 const site = path.join(racine, 'build-web/site');
 
 const REPONSES = ['7', '5', '3', '9', '8', '', '1'];
@@ -30,6 +32,7 @@ const manque = [
     [fs.existsSync(harnais), `no listening harness at ${harnais} (set ECOUTE)`],
     [fs.existsSync(path.join(site, 'index.html')), `no site built in ${site}`],
     [fs.existsSync(programme), `no native program at ${programme}`],
+    [fs.existsSync(laboNatif), `no native build of the list entry at ${laboNatif}`],
 ].find(([present]) => !present)?.[1];
 
 // What a key brought: summary.txt's blocks, each `--- what (at N s)` and its utterances, `sent
@@ -48,7 +51,8 @@ function lireResume(dossier) {
                 envoye: Number(dit[1]),
                 audible: dit[2] === undefined ? null : Number(dit[2]),
                 sort: dit[3],
-                texte: dit[4].replace(/\\n/g, '\n').replace(/\\'/g, "'").replace(/\\\\/g, '\\'),
+                texte: dit[4].replace(/\\n/g, '\n').replace(/\\u([0-9a-f]{4})/g, (_, h) => String.fromCharCode(parseInt(h, 16)))
+                    .replace(/\\'/g, "'").replace(/\\\\/g, '\\'),
             });
         }
     }
@@ -66,24 +70,24 @@ function lireDits(dossier) {
 const normal = (texte) => texte.replace(/\s+/g, ' ').trim();
 
 // The program's own output for the dialogue, cut at each read: what each answer brings to the
-// log, its echo first, as a terminal shows it.
+// log after its echo, which the keyboard's echo has said.
 function sortiesAttendues() {
     const sortie = spawnSync(programme, { input: REPONSES.map((r) => `${r}\n`).join(''), encoding: 'latin1' }).stdout;
     const invite = 'Quel element vous voulez supprimer : ';
     const morceaux = sortie.split(invite);
     const debut = morceaux[0] + invite;
     // Five prompts: after each of the five answers, what follows up to the next prompt.
-    const apres = REPONSES.slice(0, 5).map((r, i) => `${r}\n${morceaux[i + 1]}${i + 2 < morceaux.length ? invite : ''}`);
+    const apres = REPONSES.slice(0, 5).map((r, i) => `${morceaux[i + 1]}${i + 2 < morceaux.length ? invite : ''}`);
     return { debut, apres, tout: sortie };
 }
 
 // The words that a screen reader says for punctuation, at its default level, in French.
 const PONCTUATION = /(?<!\p{L})(deux points|point virgule|parenthèse|barre oblique|tiret|cadratin|guillemet|crochet|accolade|souligné|barre verticale|dièse)(?!\p{L})/u;
 
-const ecouter = (moteur) => {
+const ecouter = (moteur, reglages = { SCENARIO: 'all' }) => {
     const dossier = fs.mkdtempSync(path.join(os.tmpdir(), `ecoute-${moteur}-`));
     const fin = spawnSync('bash', [harnais, racine], {
-        env: { ...process.env, ENGINE: moteur, SCENARIO: 'all', FAST: String(PATIENCE), OUT: dossier },
+        env: { ...process.env, ENGINE: moteur, FAST: String(PATIENCE), OUT: dossier, ...reglages },
         encoding: 'utf8',
         timeout: 15 * 60_000,
     });
@@ -93,8 +97,11 @@ const ecouter = (moteur) => {
 describe('the page under a screen reader', { skip: manque ?? false }, () => {
     const { debut, apres, tout } = manque ? {} : sortiesAttendues();
     const code = manque ? '' : fs.readFileSync(path.join(site, 'list.cpp'), 'utf8');
-    // The steps of the pas scenario: the answer 7 on 3 7 8.
-    const pas = rejouer([3, 7, 8], 7, [0, 1, 2]).pas.map((p) => p.texte);
+    // The steps of the pas scenario: the answer 7 on 3 7 8, as the list shows them, and in
+    // words, as the live region says a move by a button.
+    const { pas: etapes } = rejouer([3, 7, 8], 7, [0, 1, 2]);
+    const pas = etapes.map((p) => p.texte);
+    const dits = etapes.map((p) => p.dit);
 
     for (const moteur of ['firefox', 'chromium']) {
         test(moteur, async (t) => {
@@ -150,24 +157,96 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             const ditApres = (quoi, attendue) => assert.ok(bloc(quoi).dits.some((d) => phrase(d) === attendue),
                 `after "${quoi}": "${attendue}" in ${JSON.stringify(bloc(quoi).dits.map((d) => d.texte))}${ou}`);
             for (let k = 1; k <= 3; k++) {
-                ditApres(`space (Pas suivant) ${k}`, pas[k - 1]);
+                ditApres(`space (Pas suivant) ${k}`, dits[k - 1]);
             }
-            ditApres('space (Pas precedent)', pas[1]);
+            ditApres('space (Pas precedent)', dits[1]);
             const fleches = blocs.filter((b) => b.quoi === 'Down (list of steps)' || b.quoi === 'Up (list of steps)');
             assert.deepEqual(fleches.map((b) => b.dits.map(phrase).find((p) => pas.includes(p))), [pas[2], pas[3], pas[2]],
                 `the list's arrows move the steps, each said${ou}`);
 
-            // No punctuation said aloud in what the page says of its own. Left out: the
-            // browser's window title, and what the program printed and the code, shown as they
-            // are, which come after the name and the role of what holds them ("… région 1 …").
-            const lettres = (texte) => normal(texte.replace(new RegExp(PONCTUATION.source, 'gu'), ' ').replace(/\bpoint\b/g, ' ')
-                .replace(/[^\p{L}\p{N}]+/gu, ' ')).toLowerCase();
-            const leurs = lettres(`${tout}\n${code.split('\n').map((l, i) => `${i + 1} ${l}`).join('\n')}`);
-            const pagePonctuee = lireDits(dossier).map((c) => c.texte)
-                .filter((texte) => PONCTUATION.test(texte) && !/(Mozilla Firefox|Chromium) cadre\.?$/.test(texte))
-                .filter((texte) => !leurs.includes(lettres(texte.split(' région ').at(-1))));
-            assert.deepEqual(pagePonctuee, [], `punctuation said aloud${ou}`);
+            assert.deepEqual(ponctuationDite(dossier, `${tout}\n${code.split('\n').map((l, i) => `${i + 1} ${l}`).join('\n')}`), [],
+                `punctuation said aloud${ou}`);
+            fs.rmSync(dossier, { recursive: true, force: true });
+        });
+
+        // Votre liste and the last step: a link's case at load, its removal's steps by "Pas
+        // suivant" to the last, then, in the region, a build, a removal, an error and a ready
+        // case. Each action's output is said once, its new remark after it, never the log's
+        // name; each step once per press, the last by the list that takes the focus.
+        test(`${moteur}, Votre liste`, async (t) => {
+            // The user acts 4 s after each key, as a learner who does not wait for the end.
+            const { dossier, statut, message } = ecouter(moteur, {
+                FAST: '4',
+                SCENARIO: 'keys',
+                FRAGMENT: '#liste=3,9,5&retirer=5',
+                KEYS: [
+                    'key Tab*4', 'wait',
+                    'key space', 'wait', 'key space', 'wait', 'key space', 'wait', 'key space', 'wait',
+                    'key Tab', 'wait', 'key ctrl+a', 'answer 3 7 8',
+                    'key Tab*2', 'wait', 'key ctrl+a', 'answer 7',
+                    'key ctrl+a', 'answer 7x',
+                    'key Tab*3', 'wait', 'key space', 'wait',
+                ].join('; '),
+            });
+            if (statut === 3 && !process.env.CI) {
+                t.skip(`the harness cannot run here: ${message.split('\n').slice(0, 2).join(' ')}`);
+                return;
+            }
+            assert.equal(statut, 0, `run-orca.sh ended with ${statut}: ${message}; records in ${dossier}`);
+            const ou = ` (${moteur}, Votre liste, records in ${dossier})`;
+            const blocs = lireResume(dossier);
+            const blocsDe = (quoi) => blocs.filter((b) => b.quoi === quoi);
+            const tous = (liste) => liste.flatMap((b) => b.dits);
+            const une = (dits, texte, quoi) => {
+                const siens = dits.filter((d) => normal(d.texte.replace(/[\u2068\u2069]/g, '')) === normal(texte));
+                assert.equal(siens.length, 1, `${quoi}: said once, in ${JSON.stringify(dits.map((d) => d.texte))}${ou}`);
+            };
+            assert.ok(!tous(blocs).some((d) => d.texte.includes('Ce que le code de la liste a affiché')), `the log's name is said${ou}`);
+
+            // What the list entry prints, by the native build of it.
+            const octets = (appels) => spawnSync(laboNatif, { input: `${appels.join('\n')}\n`, encoding: 'latin1' }).stdout;
+            const [bati395, bati378] = [octets(['c 3 9 5']), octets(['c 3 7 8'])];
+            const retire5 = octets(['c 3 9 5', 'r 5']).slice(bati395.length);
+            const retire7 = octets(['c 3 7 8', 'r 7']).slice(bati378.length);
+            const ORDRE = 'Cette liste n’est pas triée. La recherche s’arrête à la première valeur plus grande que celle cherchée.';
+            const POURTANT = '5 est pourtant dans la liste, la recherche suppose la liste triée.';
+
+            // At load, before the first key: the link's build, then its removal, each with its
+            // new remark after it.
+            const chargement = tous(blocs.slice(0, blocs.findIndex((b) => b.quoi === 'key Tab')));
+            une(chargement, `${bati395}\n${ORDRE}`, "the link's build");
+            une(chargement, `${retire5}\n${POURTANT}`, "the link's removal");
+
+            // The steps of removing 5 from 3 9 5: each press says its step once, the last by
+            // the list alone. Firefox says an option's number before it.
+            const etapes = rejouer([3, 9, 5], 5, [0, 1, 2]).pas;
+            const espaces = blocsDe('key space');
+            for (const [k, etape] of etapes.entries()) {
+                const dits = espaces[k].dits.map((d) => ({ ...d, texte: d.texte.replace(/^\d+\. /, '') }));
+                const siens = dits.filter((d) => d.texte === etape.dit || d.texte === etape.texte);
+                assert.equal(siens.length, 1, `step ${k + 1} said once, in ${JSON.stringify(dits.map((d) => d.texte))}${ou}`);
+            }
+
+            // The region's own actions.
+            une(blocsDe("enter '3 7 8'")[0].dits, bati378, 'a build');
+            une(blocsDe("enter '7'")[0].dits, retire7, 'a removal');
+            assert.ok(blocsDe("enter '7x'")[0].dits.some((d) => d.texte.replace(/[\u2068\u2069]/g, '').includes('7x n’est pas un entier.')), `the error is said${ou}`);
+            une(espaces.at(-1).dits, `${bati395}\n${ORDRE}`, 'a ready case');
+
+            assert.deepEqual(ponctuationDite(dossier, `${bati395}\n${retire5}\n${bati378}\n${retire7}`), [], `punctuation said aloud${ou}`);
             fs.rmSync(dossier, { recursive: true, force: true });
         });
     }
 });
+
+// What the page said of its own with punctuation said aloud. Left out: the browser's window
+// title, and the texts shown as they are (what the program printed, the code), which come
+// after the name and the role of what holds them ("… région 1 …").
+function ponctuationDite(dossier, tels) {
+    const lettres = (texte) => normal(texte.replace(new RegExp(PONCTUATION.source, 'gu'), ' ').replace(/\bpoint\b/g, ' ')
+        .replace(/[^\p{L}\p{N}]+/gu, ' ')).toLowerCase();
+    const leurs = lettres(tels);
+    return lireDits(dossier).map((c) => c.texte)
+        .filter((texte) => PONCTUATION.test(texte) && !/(Mozilla Firefox|Chromium) cadre\.?$/.test(texte))
+        .filter((texte) => !leurs.includes(lettres(texte.split(' région ').at(-1))));
+}

@@ -76,6 +76,12 @@ async function uneVisite(moteur, adresse, ou) {
         const deux = natif(['7', '3']);
         assert.equal(await attendre(() => onglet.evaluer(SORTIE), (t) => t === deux), deux, `${ou}: #reponses=7,3`);
 
+        // A link's answers left when the program stops reading are not shown, and counted.
+        await onglet.aller(`${adresse}#reponses=5,7,3,8,9,4`);
+        const fin = await attendre(() => onglet.evaluer(ETAT), (t) => /terminé/.test(t));
+        assert.match(fin, /code de sortie 0\. Une réponse du lien est restée sans lecture\./, `${ou}: the answers left`);
+        assert.ok((await onglet.evaluer(SORTIE)).endsWith('bye-bye9\n'), `${ou}: the last read, and nothing after it`);
+
         // Votre liste, used for the first time by 100 clicks in one task: one instance, and the
         // field, the log and the drawing all show the last case clicked.
         await onglet.evaluer(COMPTER_LES_INSTANCES);
@@ -101,6 +107,29 @@ async function uneVisite(moteur, adresse, ou) {
         const deuxActes = await attendre(() => onglet.evaluer(DU_LABO), (r) => r.sortie.includes('Suppression reussie de la valeur 7'));
         assert.match(deuxActes.sortie, /^\nL'etat de la liste est : {2}3 {2}7 {2}8 \n?.*Suppression reussie de la valeur 7/s, `${ou}: a build, then its removal`);
         assert.equal(deuxActes.erreur, '', `${ou}: no error`);
+        // A character that splits no number, named by its code; a direction mark that turns
+        // nothing: the alert's words on screen read from left to right.
+        for (const [texte, attendu] of [['3\uFEFF7', '\u20683 U+FEFF 7\u2069 n’est pas un entier.'], ['\u202E3 7', '\u2068U+202E 3\u2069 n’est pas un entier.']]) {
+            await onglet.evaluer(`(() => {
+                document.getElementById('labo-valeurs').value = ${JSON.stringify(texte)};
+                document.getElementById('labo-erreur').textContent = '';
+                document.getElementById('labo-construire').requestSubmit();
+                return true;
+            })()`);
+            assert.equal(await attendre(() => onglet.evaluer("document.getElementById('labo-erreur').textContent"), (t) => t !== ''), attendu, `${ou}: ${JSON.stringify(texte)}`);
+            const ordre = await onglet.evaluer(`(() => {
+                const noeud = document.getElementById('labo-erreur').firstChild;
+                const x = (mot) => {
+                    const i = noeud.data.indexOf(mot);
+                    const r = document.createRange();
+                    r.setStart(noeud, i);
+                    r.setEnd(noeud, i + mot.length);
+                    return r.getBoundingClientRect().left;
+                };
+                return x('U+') < x('n’est') && x('n’est') < x('entier');
+            })()`);
+            assert.ok(ordre, `${ou}: ${JSON.stringify(texte)}, the alert reads from left to right`);
+        }
         // Relancer leaves Votre liste's removal in the step view.
         await onglet.cliquer('#relancer');
         await attendre(() => onglet.evaluer(SORTIE), (t) => t.endsWith('supprimer : ') && t.split('Quel').length === 2);

@@ -67,7 +67,10 @@ decrirePage('the page in Chromium: for every reader', (p) => {
         }
         const arbre = await page.locator('body').ariaSnapshot();
         assert.doesNotMatch(arbre, /Too much output|navigate to rows/i);
-        assert.equal((arbre.match(/l'element 5 +n'existe pas/g) ?? []).length, 10, 'each answer once in the log');
+        for (const id of ['lu', 'annonce']) {
+            const texte = await page.locator(`#${id}`).textContent();
+            assert.equal((texte.match(/l'element 5 +n'existe pas/g) ?? []).length, 10, `each answer once in #${id}`);
+        }
         await page.fermer();
 
         const bureau = await ouvrir();
@@ -86,6 +89,80 @@ decrirePage('the page in Chromium: for every reader', (p) => {
             assert.ok(contraste(e.couleur, e.fond) >= 3, `${e.id}: its focus ring has ${contraste(e.couleur, e.fond).toFixed(2)}:1`);
         }
         await bureau.fermer();
+    });
+
+    // What a screen reader is told as it comes: each output once, without the line that the
+    // keyboard's echo said, while the log that browse mode reads back keeps each answer after
+    // its prompt; a paste, which no echo says, is said. In Votre liste, each action's output,
+    // then what it newly remarks, with no name before it.
+    test('each output is said once, without the typed answer, and Votre liste says each action and its new remark', async () => {
+        const page = await ouvrir();
+        const annonces = (id) => page.locator(`#${id} > div`).allTextContents();
+        await page.locator('#journal').click();
+        await repondre(page, '7');
+        const dite = await attendre(() => annonces('annonce'), (a) => a.length === 2);
+        assert.equal(dite[1], (await transcript(page)).slice((await transcript(page)).indexOf('7\n') + 2), 'the output of 7, without its echo');
+        assert.ok((await page.locator('#lu').textContent()).includes('supprimer : 7\n'), 'the log keeps the answer after its prompt');
+        await page.evaluate(() => {
+            const donnees = new DataTransfer();
+            donnees.setData('text/plain', '5\n');
+            document.getElementById('reponse').dispatchEvent(new ClipboardEvent('paste', { clipboardData: donnees, bubbles: true, cancelable: true }));
+        });
+        assert.match((await attendre(() => annonces('annonce'), (a) => a.length === 3))[2], /^5\n \n {2}l'element 5/, 'a paste is said with its line');
+
+        const region = page.getByRole('region', { name: 'Votre liste' });
+        const dites = () => annonces('labo-annonce');
+        const ORDRE = 'Cette liste n’est pas triée. La recherche s’arrête à la première valeur plus grande que celle cherchée.';
+        await region.getByRole('button', { name: 'Non triée, 3 9 5' }).click();
+        assert.deepEqual(await attendre(dites, (a) => a.length === 1), [`\nL'etat de la liste est :  3  9  5 \n${ORDRE}`]);
+        await region.getByRole('textbox', { name: 'Valeur à retirer' }).fill('5');
+        await region.getByRole('button', { name: 'Retirer' }).click();
+        const retrait = (await attendre(dites, (a) => a.length === 2))[1];
+        assert.ok(retrait.endsWith('\n5 est pourtant dans la liste, la recherche suppose la liste triée.') && !retrait.includes(ORDRE), JSON.stringify(retrait));
+        assert.ok(retrait.startsWith(" \n  l'element 5"), 'the output first');
+        await region.getByRole('button', { name: 'Retirer' }).click();
+        assert.ok(!(await attendre(dites, (a) => a.length === 3))[2].includes('pourtant'), 'nothing new is remarked');
+        // Another unsorted list says its own remark.
+        await region.getByRole('button', { name: 'Non triée, 3 9 5' }).click();
+        assert.ok((await attendre(dites, (a) => a.length === 4))[3].endsWith(ORDRE));
+        assert.deepEqual(await page.locator('#labo-sortie, #labo-remarque').evaluateAll((l) => l.map((e) => e.getAttribute('aria-live'))), ['off', null], 'the log and the remark are not live');
+        await page.fermer();
+    });
+
+    // The live region of the steps says a move made by a button, in words, once: not when the
+    // list says it itself, by its keys or as it takes the focus from a button that stops
+    // acting, and it keeps nothing from an older move for browse mode to find.
+    test('each step is said once, in words, and the hidden announcer holds nothing stale', async () => {
+        const page = await ouvrir({ viewport: { width: 1280, height: 1100 } });
+        await repondre(page, '5');
+        const annonce = () => page.locator('#pas-annonce').textContent();
+        const suivant = page.getByRole('button', { name: 'Pas suivant' });
+        const liste = page.getByRole('listbox');
+        await suivant.click();
+        assert.equal(await attendre(annonce, (t) => t !== ''), 'p part de tete, il est sur 3.');
+        await suivant.click();
+        assert.equal(await attendre(annonce, (t) => t.startsWith('3')), '3 différent de 5, on passe au suivant.');
+        // The list's keys: the list says the step, the announcer holds nothing.
+        await liste.focus();
+        await page.keyboard.press('Home');
+        await attendre(() => liste.getAttribute('aria-activedescendant'), (id) => id === 'pas-1');
+        assert.equal(await annonce(), '', 'nothing stale after the list\'s keys');
+        await suivant.click();
+        await suivant.click();
+        assert.equal(await attendre(annonce, (t) => t === 'p avance sur 7.', 5000), 'p avance sur 7.');
+        // The last step by the button: the button stops acting and hands the focus to the list,
+        // its option already the last one, which the list says; the announcer says nothing.
+        await suivant.click();
+        const dernier = () => page.evaluate(() => [document.activeElement.id, document.getElementById('pas').getAttribute('aria-activedescendant')]);
+        assert.deepEqual(await attendre(dernier, (d) => d[0] === 'pas'), ['pas', 'pas-4'], 'the focus on the list, on the last step');
+        assert.equal(await annonce(), '', 'the last step is said by the list alone');
+        // The same at the end of Tout jouer.
+        await page.getByRole('button', { name: 'Pas précédent' }).click();
+        assert.equal(await attendre(annonce, (t) => t === 'p avance sur 7.', 5000), 'p avance sur 7.');
+        await page.getByRole('button', { name: 'Tout jouer' }).click();
+        assert.deepEqual(await attendre(dernier, (d) => d[0] === 'pas', 5000), ['pas', 'pas-4'], 'Tout jouer ends on the list, on the last step');
+        assert.equal(await annonce(), '', 'the step that the list says as it takes the focus is not said again');
+        await page.fermer();
     });
 
     test('the drawing keeps its contrast in light, dark and forced colours', async () => {

@@ -104,4 +104,33 @@ decrirePage('the page in Chromium: its drawings', (p) => {
         assert.match(await page.getByRole('region', { name: 'Pas à pas de la dernière réponse' }).textContent(), /Pas suivant/);
         await page.fermer();
     });
+
+    // Without the source of the list (list.cpp refused), the code box says it cannot show it,
+    // and the steps play all the same, with no error. A browser of its own, since the page's
+    // failed request is logged, which the suite's check of each test would count.
+    test('without its source, the step view says so and plays the steps', async () => {
+        const { lancerNavigateur } = await import('../banc/navigateur.mjs');
+        const navigateur = await lancerNavigateur();
+        try {
+            const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 1100 } });
+            await contexte.route('**/list.cpp', (route) => route.abort());
+            const page = await contexte.newPage();
+            const fautes = [];
+            page.on('pageerror', (e) => fautes.push(String(e)));
+            await page.goto(p.serveur.adresse);
+            await attendre(() => lignes(page), invite);
+            await page.locator('#journal').click();
+            await repondre(page, '7');
+            const suivant = page.getByRole('button', { name: 'Pas suivant' });
+            await attendre(() => suivant.isEnabled(), (oui) => oui);
+            for (let k = 0; k < 8; k++) {
+                await suivant.click();
+            }
+            assert.equal(await attendre(() => page.locator('#pas-texte').textContent(), (t) => t.startsWith('free')), 'free rend le bloc de 7, p pointe encore dessus.');
+            assert.equal(await page.locator('#source').textContent(), 'Le code de la liste n’a pas pu être lu.');
+            assert.deepEqual(fautes, []);
+        } finally {
+            await navigateur.close();
+        }
+    });
 });
