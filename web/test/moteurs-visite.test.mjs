@@ -80,7 +80,8 @@ async function uneVisite(moteur, adresse, ou) {
         await onglet.aller(`${adresse}#reponses=5,7,3,8,9,4`);
         const fin = await attendre(() => onglet.evaluer(ETAT), (t) => /terminé/.test(t));
         assert.match(fin, /code de sortie 0\. Une réponse du lien est restée sans lecture\./, `${ou}: the answers left`);
-        assert.ok((await onglet.evaluer(SORTIE)).endsWith('bye-bye9\n'), `${ou}: the last read, and nothing after it`);
+        const lue = await attendre(() => onglet.evaluer(SORTIE), (t) => t.endsWith('bye-bye9\n'));
+        assert.ok(lue.endsWith('bye-bye9\n'), `${ou}: the last read, and nothing after it: ${JSON.stringify(lue.slice(-30))}`);
 
         // Votre liste, used for the first time by 100 clicks in one task: one instance, and the
         // field, the log and the drawing all show the last case clicked.

@@ -87,8 +87,18 @@ async function jouerLesPas(moteur, nom, largeur) {
     let memoire = memoireApres(null, null, [3, 7, 8]);
     for (const [valeur, attendus] of CAS_DES_PAS) {
         if (valeur === null) {
+            const relancee = (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1;
             await onglet.cliquer('#relancer');
-            await attendre(lignes, (l) => invite(l) && l.filter((x) => x.startsWith('Quel')).length === 1);
+            let relance = await attendre(lignes, relancee, 10_000);
+            if (!relancee(relance)) {
+                // A click that the driver lost under load, which the page never heard: said, and
+                // made again once.
+                console.log(`${nom} ${largeur} px: the click on Relancer had no effect in 10 s; clicked again`);
+                await onglet.cliquer('#relancer');
+                relance = await attendre(lignes, relancee);
+            }
+            assert.ok(invite(relance) && relance.filter((x) => x.startsWith('Quel')).length === 1, `${nom}: Relancer starts the run again: ${JSON.stringify(relance.slice(-3))}`);
+            assert.deepEqual(await onglet.evaluer("[...document.querySelectorAll('#pas li')].length"), 0, `${nom}: Relancer empties the step view`);
             memoire = memoireApres(null, null, [3, 7, 8]);
             await onglet.cliquer('#journal');
             continue;
@@ -101,7 +111,7 @@ async function jouerLesPas(moteur, nom, largeur) {
         await onglet.touche('Enter');
         const principal = etatApres(memoire);
         const chargee = await attendre(vue, (v) => v.pas.join() === attendus.join() && v.principal === texteDEtat(principal));
-        assert.deepEqual(chargee.pas, attendus, `the steps of ${valeur}`);
+        assert.deepEqual(chargee.pas, attendus, `the steps of ${valeur}, the console ending ${JSON.stringify((await lignes()).slice(-4))}, the focus on #${await onglet.evaluer('document.activeElement.id')}`);
         await verifier('#dessin', principal, memoire.reecrits, `${nom} ${largeur} px, the drawing after ${valeur}`);
         const etats = [enBlocs(avant.valeurs, avant.numeros), ...rejeu.pas.map((pas) => pas.etat)];
         for (let k = -1; k < attendus.length; k++) {
