@@ -14,7 +14,9 @@
 // list unit printed, as the dialogue's are; the remarks on order and on a value missed come
 // from that model too, never from the program's text. Each action's output, and then what it
 // newly remarks, is said once to screen readers, through an announcer of the region's own: the
-// log and the remark, which hold them for the eyes, are not live.
+// log and the remark, which hold them for the eyes, are no live regions at all, not even ones
+// that are off, which a screen reader hears first and then takes the announcer's same text
+// for the same message again.
 import { creerAnnonceur } from './annonceur.mjs';
 import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';

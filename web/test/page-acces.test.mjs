@@ -125,7 +125,8 @@ decrirePage('the page in Chromium: for every reader', (p) => {
         // Another unsorted list says its own remark.
         await region.getByRole('button', { name: 'Non triée, 3 9 5' }).click();
         assert.ok((await attendre(dites, (a) => a.length === 4))[3].endsWith(ORDRE));
-        assert.deepEqual(await page.locator('#labo-sortie, #labo-remarque').evaluateAll((l) => l.map((e) => e.getAttribute('aria-live'))), ['off', null], 'the log and the remark are not live');
+        assert.deepEqual(await page.locator('#labo-sortie, #labo-remarque').evaluateAll((l) => l.map((e) => [e.getAttribute('role'), e.getAttribute('aria-live')])),
+            [['group', null], [null, null]], 'the log and the remark are no live regions');
         await page.fermer();
     });
 
