@@ -10,7 +10,6 @@
 //   console_.demarrer();                    // a new run: an empty transcript, nothing typed
 //   const octets = await console_.lire(n);  // what the program reads
 //   console_.ecrire(octets);                // what the program writes
-//   console_.taper('7\n');                 // text handed over as if typed and pasted
 //   console_.repondre(['7', '3']);          // a shared link's answers, one at each read
 //   console_.finDeLEntree();                // Ctrl-D: the line without "\n"; alone, the end
 //   console_.interrompre();                 // Ctrl-C: ^C, and interrompre() is called
@@ -190,9 +189,8 @@ export function creerConsole({ journal, sortie, ecoute, annonceur, champ, interr
     });
 
     return {
-        // Hands text over to the program as if it were typed: it shows in the transcript, and
-        // its lines wait, in order, for the program to read them.
-        taper: (texte) => remettre(texte),
+        // A shared link's answers: each waits for the read that asks for one, and shows after
+        // its prompt.
         repondre(reponses) {
             aDonner.push(...reponses);
             donner();
