@@ -7,8 +7,14 @@
 //   ... the program runs ...
 //   const lu = lirePas(trace.evenements, sites);
 //   lu.removals[k] = { visites: [3, 7], arret: 'trouve' | 'superieur' | 'fin-de-liste',
-//                      reecritures: [{ champ: '8.precedent', ancien: '7', nouveau: '3' }, ...],
-//                      libere: 7 | null }
+//                      vus: [{ bloc: 0, val: 3 }, ...],       // each block whose val was read
+//                      suivis: [{ de: 'tete', vers: 0 }, ...], // the link p followed to each,
+//                                                              // and to null at the end
+//                      reecritures: [{ champ: '8.precedent', ancien: '7', nouveau: '3',
+//                                      de: '2.precedent', ancienBloc: 1 }, ...],
+//                      libere: 7 | null, rendu: 1 | null,     // the block given back, its rank
+//                      lusApresFree: 0 }                      // accesses of the program or of
+//                                                              // afficher to a block given back
 //   lu.listes[k]   = the values that afficher read on its k-th call
 //
 // The facts that it relies on, each checked, with a message that names it when it fails:
@@ -123,18 +129,33 @@ function contexte(parAdresse, slot, champs, tete) {
 // before left it, which this reading brings up to date.
 function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, cliche }) {
     const visites = [];
+    const vus = [];
+    const suivis = [];
     const reecritures = [];
     const etats = [];
     let suivantNul = false;
     let libere = null;
+    let rendu = null;
+    let lusApresFree = 0;
     let dernierVisite = null;
+    // The pointers that the removal loaded, in order: tete's slot, or a block's suivant, and
+    // the address that each held. The compiler may load a block's suivant before its val.
+    const charges = [];
+    const dansUnBloc = (adresse) => blocs.find((a) => adresse >= a && adresse < a + 12);
     for (const e of tranche) {
         if (e.role === 'free' && libere === null) {
             const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
             if (b !== undefined) {
                 libere = memoire.get(b + VAL);
+                rendu = rang(b);
                 liberes.add(rang(b));
+                continue;
             }
+        }
+        // A block given back is the allocator's: the program and afficher never touch it again.
+        const dedans = dansUnBloc(e.adresse);
+        if ((e.role === 'programme' || e.role === 'afficher') && dedans !== undefined && liberes.has(rang(dedans))) {
+            lusApresFree += 1;
         }
         if (e.role !== 'programme') {
             continue;
@@ -145,10 +166,19 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
         }
         if (e.genre === 'L') {
             // A visit is a block whose value is read, once however many times it is read in a
-            // row: two neighbours may hold the same value.
+            // row: two neighbours may hold the same value. The link that p followed to it is
+            // a load of the pointer that held its address: tete's slot first, then the
+            // suivant of the block visited before.
             if (champ === 'val' && dernierVisite !== e.adresse) {
+                const depuis = dernierVisite;
                 dernierVisite = e.adresse;
                 visites.push(e.valeur);
+                vus.push({ bloc: rang(e.adresse), val: e.valeur });
+                const lien = charges.find((c) => c.valeur === e.adresse && (depuis === null ? c.champ === 'tete' : c.champ === `${rang(depuis)}.suivant`));
+                suivis.push(lien === undefined ? null : { de: lien.champ, vers: rang(e.adresse) });
+            }
+            if (champ === 'tete' || champ === 'suivant') {
+                charges.push({ champ: champ === 'tete' ? 'tete' : `${rang(e.adresse - SUIVANT)}.suivant`, valeur: e.valeur });
             }
             suivantNul ||= champ === 'suivant' && e.valeur === 0;
         } else if (champ !== 'val') {
@@ -157,13 +187,20 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
                 champ: champ === 'tete' ? 'tete' : `${memoire.get(base + VAL)}.${champ}`,
                 ancien: nom(memoire.get(e.adresse)),
                 nouveau: nom(e.valeur),
+                de: champ === 'tete' ? 'tete' : `${rang(base)}.${champ}`,
+                ancienBloc: rang(memoire.get(e.adresse)),
             });
             memoire.set(e.adresse, e.valeur);
             etats.push(cliche());
         }
     }
     const arret = reecritures.length > 0 ? 'trouve' : suivantNul ? 'fin-de-liste' : 'superieur';
-    return { visites, arret, reecritures, libere, etats, apres: cliche() };
+    // At the end of the list, p followed the last block's suivant, null.
+    if (arret === 'fin-de-liste' && dernierVisite !== null) {
+        const lien = charges.find((c) => c.valeur === 0 && c.champ === `${rang(dernierVisite)}.suivant`);
+        suivis.push(lien === undefined ? null : { de: lien.champ, vers: null });
+    }
+    return { visites, vus, suivis, arret, reecritures, libere, rendu, lusApresFree, etats, apres: cliche() };
 }
 
 export function lirePas(evenements, sites) {
@@ -229,14 +266,30 @@ export function lirePas(evenements, sites) {
 // The same reading, from the replay's steps (pas.mjs), for comparison.
 export function selonLeRejeu(pas) {
     const formes = pas.map((p) => p.forme.split(' '));
-    const reecritures = formes.filter(([g]) => g === 'lien' || g === 'tete')
-        .map(([g, champ, ancien, nouveau]) => (g === 'tete' ? { champ: 'tete', ancien: champ, nouveau: ancien } : { champ, ancien, nouveau }));
+    const reecritures = pas.filter((p) => p.reecrit !== undefined).map((p) => {
+        const [g, champ, ancien, nouveau] = p.forme.split(' ');
+        const lu = g === 'tete' ? { champ: 'tete', ancien: champ, nouveau: ancien } : { champ, ancien, nouveau };
+        // The ghost of the step: the link that it rewrote, and where that pointed before.
+        return { ...lu, de: p.fantome?.de, ancienBloc: p.fantome?.vers };
+    });
     const libere = formes.find(([g]) => g === 'libere');
+    // The values compared, one block after another: what the steps mark, each block once.
+    const vus = [];
+    for (const p of pas.filter((x) => x.compare !== undefined)) {
+        const val = Number(p.compare.texte.split(' ')[0]);
+        if (vus.at(-1)?.bloc !== p.compare.bloc) {
+            vus.push({ bloc: p.compare.bloc, val });
+        }
+    }
     return {
         visites: formes.filter(([g]) => g === 'visite').map(([, v]) => Number(v)),
+        vus,
+        suivis: pas.filter((p) => p.suivi !== undefined).map((p) => ({ de: p.suivi, vers: p.etat.p })),
         arret: formes.some(([g, , , r]) => g === 'egal' && r === 'oui') ? 'trouve' : formes.some(([g]) => g === 'fin-de-liste') ? 'fin-de-liste' : 'superieur',
         reecritures,
         libere: libere === undefined ? null : Number(libere[1]),
+        rendu: pas.find((p) => p.rendu !== undefined)?.rendu ?? null,
+        lusApresFree: 0,
     };
 }
 

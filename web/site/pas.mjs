@@ -30,12 +30,22 @@
 // line that makes it holds, to find it in the source, `texte` its sentence in French, and
 // `dit` the same in words, for a live region, which screen readers say without its symbols.
 // `numeros` are the blocks' ranks of allocation, in the order of the list.
-import { blocDe, copier, enBlocs } from './tas.mjs';
+//
+// What each step marks in the drawing, beside its state:
+//   compare  { bloc, texte: '7 > 5', dit }   the value compared, on a test's step
+//   suivi    'tete' | 'N.suivant'            the link that p followed, on a step that moves p
+//   reecrit  'N.precedent' ...               the link that the step rewrote, and
+//   fantome  { de, vers }                    where it pointed before, for that step only
+//   reecrits [...]                           every link that the removal rewrote so far
+//   rendu    N                               the block given back, on free's step
+// Where the list holds a value twice, a value alone does not say which block is meant: the
+// sentences then name blocks, shown by their names (b1) and said in words ("le bloc 1").
+import { blocDe, copier, enBlocs, nomDuBloc } from './tas.mjs';
 
-const nom = (valeur) => (valeur === undefined ? 'null' : String(valeur));
 // A sentence's comparisons in words: "9 > 5" is "9 supérieur à 5".
 const enMots = (texte) => texte
     .replace(/ ≠ /g, ' différent de ')
+    .replace(/ ≤ /g, ' inférieur ou égal à ')
     .replace(/ > /g, ' supérieur à ')
     .replace(/ = /g, ' égal à ');
 
@@ -43,44 +53,67 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     const pas = [];
     let etat = enBlocs(valeurs, numeros);
     const numero = (i) => (i < 0 || i >= valeurs.length ? null : numeros[i]);
-    // Each step is made on a copy of the state before it, which `change` edits.
-    const ajouter = (forme, p, code, texte, plus = {}, change = () => {}) => {
+    // How the element at `i` is named: by its value, or where values repeat by its block's
+    // name, with its value when `avecValeur`; shown (b1 (7)) and said ("le bloc 1, qui tient 7").
+    const doublons = new Set(valeurs).size < valeurs.length;
+    const montre = (i, avecValeur = false) => {
+        if (numero(i) === null) {
+            return 'null';
+        }
+        if (!doublons) {
+            return String(valeurs[i]);
+        }
+        return avecValeur ? `${nomDuBloc(numero(i))} (${valeurs[i]})` : nomDuBloc(numero(i));
+    };
+    const dit = (i, avecValeur = false) => {
+        if (numero(i) === null || !doublons) {
+            return montre(i);
+        }
+        return avecValeur ? `le bloc ${numero(i)}, qui tient ${valeurs[i]},` : `le bloc ${numero(i)}`;
+    };
+    // Each step is made on a copy of the state before it, which `change` edits. `phrase` words
+    // it with a way of naming elements, once to be shown and once to be said.
+    const ajouter = (forme, p, code, phrase, plus = {}, change = () => {}) => {
         etat = copier(etat);
         etat.p = p === null ? null : numero(p);
         change(etat);
-        pas.push({ forme, p, code, texte, dit: enMots(texte), etat, ...plus });
+        const texte = phrase(montre);
+        const parle = enMots(phrase(dit)).replace(/,([.,])/g, '$1').replace(/de le bloc/g, 'du bloc');
+        pas.push({ forme, p, code, texte, dit: parle, etat, reecrits: [], ...plus });
     };
+    const comparaison = (i, texte) => ({ bloc: numero(i), texte, dit: enMots(texte) });
     let p = 0;
     if (valeurs.length === 0) {
         return { pas, trouve: false, apres: [] };
     }
-    ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', `p part de tete, il est sur ${valeurs[0]}.`);
+    ajouter(`visite ${valeurs[0]}`, 0, 'element* p = *tete;', (n) => `p part de tete, il est sur ${n(0, true)}.`, { suivi: 'tete' });
     for (;;) {
         const v = valeurs[p];
         const egal = v === x;
         ajouter(`egal ${v} ${x} ${egal ? 'oui' : 'non'}`, p, 'if (p->val == x)',
-            egal ? `${v} = ${x}, trouvé.` : `${v} ≠ ${x}, on passe au suivant.`);
+            () => (egal ? `${v} = ${x}, trouvé.` : `${v} ≠ ${x}, on passe au suivant.`),
+            { compare: comparaison(p, egal ? `${v} = ${x}` : `${v} ≠ ${x}`) });
         if (egal) {
             break;
         }
         p += 1;
         if (p === valeurs.length) {
-            ajouter('fin-de-liste', null, 'p = p->suivant;', `p devient null, fin de la liste. ${x} n’y est pas.`);
+            ajouter('fin-de-liste', null, 'p = p->suivant;', () => `p devient null, fin de la liste. ${x} n’y est pas.`,
+                { suivi: `${numero(p - 1)}.suivant` });
             return { pas, trouve: false, apres: valeurs.slice() };
         }
         const w = valeurs[p];
-        ajouter(`visite ${w}`, p, 'p = p->suivant;', `p avance sur ${w}.`);
+        ajouter(`visite ${w}`, p, 'p = p->suivant;', (n) => `p avance sur ${n(p, true)}.`, { suivi: `${numero(p - 1)}.suivant` });
         const plusGrand = w > x;
         ajouter(`superieur ${w} ${x} ${plusGrand ? 'oui' : 'non'}`, p, 'p->val > x',
-            plusGrand ? `${w} > ${x}, on s’arrête. ${x} n’y est pas.` : `${w} n’est pas > ${x}, on continue.`);
+            () => (plusGrand ? `${w} > ${x}, on s’arrête. ${x} n’y est pas.` : `${w} n’est pas > ${x}, on continue.`),
+            { compare: comparaison(p, plusGrand ? `${w} > ${x}` : `${w} ≤ ${x}`) });
         if (plusGrand) {
             return { pas, trouve: false, apres: valeurs.slice() };
         }
     }
-    // detacher: the links of p alone decide what is rewritten, in this order.
-    const avant = valeurs[p - 1];
-    const apres = valeurs[p + 1];
-    const v = valeurs[p];
+    // detacher: the links of p alone decide what is rewritten, in this order. Each of them
+    // pointed to p's block before its step.
     const ecrire = (reecrit, cible) => (e) => {
         if (reecrit === 'tete') {
             e.tete = cible;
@@ -90,32 +123,36 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
         }
     };
     const reecrits = [];
-    if (p + 1 < valeurs.length) {
-        const reecrit = `${numero(p + 1)}.precedent`;
+    const lien = (reecrit, cible, champ) => {
         reecrits.push(reecrit);
-        ajouter(`lien ${apres}.precedent ${v} ${nom(avant)}`, p, 'p->suivant->precedent = p->precedent;',
-            `precedent de ${apres}, ${v} devient ${nom(avant)}.`,
-            { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(avant), champ: `${apres}.precedent` },
-            ecrire(reecrit, numero(p - 1)));
+        return {
+            reecrit,
+            reecrits: reecrits.slice(),
+            fantome: { de: reecrit, vers: numero(p) },
+            ancien: montre(p),
+            nouveau: montre(cible),
+            champ: champ === 'tete' ? 'tete' : `${montre(champ)}.${reecrit.split('.')[1]}`,
+        };
+    };
+    if (p + 1 < valeurs.length) {
+        ajouter(`lien ${valeurs[p + 1]}.precedent ${valeurs[p]} ${p > 0 ? valeurs[p - 1] : 'null'}`, p, 'p->suivant->precedent = p->precedent;',
+            (n) => `precedent de ${n(p + 1, true)}, ${n(p)} devient ${n(p - 1)}.`,
+            lien(`${numero(p + 1)}.precedent`, p - 1, p + 1), ecrire(`${numero(p + 1)}.precedent`, numero(p - 1)));
     }
     if (p > 0) {
-        const reecrit = `${numero(p - 1)}.suivant`;
-        reecrits.push(reecrit);
-        ajouter(`lien ${avant}.suivant ${v} ${nom(apres)}`, p, 'p->precedent->suivant = p->suivant;',
-            `suivant de ${avant}, ${v} devient ${nom(apres)}.`,
-            { reecrit, reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: `${avant}.suivant` },
-            ecrire(reecrit, numero(p + 1)));
+        ajouter(`lien ${valeurs[p - 1]}.suivant ${valeurs[p]} ${p + 1 < valeurs.length ? valeurs[p + 1] : 'null'}`, p, 'p->precedent->suivant = p->suivant;',
+            (n) => `suivant de ${n(p - 1, true)}, ${n(p)} devient ${n(p + 1)}.`,
+            lien(`${numero(p - 1)}.suivant`, p + 1, p - 1), ecrire(`${numero(p - 1)}.suivant`, numero(p + 1)));
     } else {
-        reecrits.push('tete');
-        ajouter(`tete ${v} ${nom(apres)}`, p, '*tete = p->suivant;',
-            `tete, ${v} devient ${nom(apres)}.`,
-            { reecrit: 'tete', reecrits: reecrits.slice(), ancien: String(v), nouveau: nom(apres), champ: 'tete' },
-            ecrire('tete', numero(p + 1)));
+        ajouter(`tete ${valeurs[p]} ${p + 1 < valeurs.length ? valeurs[p + 1] : 'null'}`, p, '*tete = p->suivant;',
+            (n) => `tete, ${n(p)} devient ${n(p + 1)}.`,
+            lien('tete', p + 1, 'tete'), ecrire('tete', numero(p + 1)));
     }
     const reste = valeurs.slice(0, p).concat(valeurs.slice(p + 1));
     // p still points to the block that free(p) released: memory has it so.
-    ajouter(`libere ${v}`, p, 'std::free(p);', `free rend le bloc de ${v}, p pointe encore dessus.`,
-        { reecrits: reecrits.slice(), libere: true }, (e) => {
+    ajouter(`libere ${valeurs[p]}`, p, 'std::free(p);',
+        (n) => (doublons ? `free rend ${n === montre ? 'le bloc ' : ''}${n(p, true)}, p pointe encore dessus.` : `free rend le bloc de ${valeurs[p]}, p pointe encore dessus.`),
+        { reecrits: reecrits.slice(), libere: true, rendu: numero(p) }, (e) => {
             blocDe(e, numero(p)).libere = true;
         });
     return { pas, trouve: true, apres: reste };

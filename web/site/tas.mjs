@@ -17,12 +17,20 @@
 //   { valeurs: [3, 8], numeros: [0, 2],   // the list shown, each block's rank
 //     libere: { bloc: 1, val: 7 },        // the block that the answer released, or null
 //     reecrits: ['2.precedent', '0.suivant'],  // the pointers that it rewrote
-//     position: 'interieur' }             // where the block was: seul, premier, dernier,
+//     position: 'interieur',              // where the block was: seul, premier, dernier,
 //                                         // interieur; absent when nothing was released
+//     places: [0, 1, 2] }                 // the blocks in their places: the list before the
+//                                         // answer, the one released kept where it was
 // etatApres turns it into a state.
+//
+// Every block has a name of its own, `b` and its rank (nomDuBloc): b0, b1, b2. Where two blocks
+// of a state hold the same value, a value alone does not say which is meant, and the state's
+// words name blocks: "le bloc 1, qui tient 7".
 
 // The memory before the program has shown a list: nothing in it.
-export const memoireVide = () => ({ valeurs: [], numeros: [], libere: null, reecrits: [] });
+export const memoireVide = () => ({ valeurs: [], numeros: [], libere: null, reecrits: [], places: [] });
+
+export const nomDuBloc = (numero) => `b${numero}`;
 
 // The well-formed list of `valeurs`, its blocks numbered `numeros` (their ranks of
 // allocation, in the order of the list).
@@ -66,11 +74,12 @@ export function retrait(avant, apres, valeur) {
 // { type: 'reussie' | 'absente', valeur }, or null.
 export function memoireApres(avant, reponse, valeurs) {
     if (avant === null) {
-        return { valeurs, numeros: valeurs.map((_, i) => i), libere: null, reecrits: [] };
+        const numeros = valeurs.map((_, i) => i);
+        return { valeurs, numeros, libere: null, reecrits: [], places: numeros };
     }
     const enleve = reponse?.type === 'reussie' ? retrait(avant.valeurs, valeurs, reponse.valeur) : undefined;
     if (enleve === undefined) {
-        return { valeurs, numeros: avant.numeros, libere: null, reecrits: [] };
+        return { valeurs, numeros: avant.numeros, libere: null, reecrits: [], places: avant.numeros };
     }
     const { indice } = enleve;
     const n = avant.numeros;
@@ -85,6 +94,7 @@ export function memoireApres(avant, reponse, valeurs) {
         libere: { bloc: n[indice], val: reponse.valeur },
         reecrits,
         position: enleve.position,
+        places: n,
     };
 }
 
@@ -129,15 +139,36 @@ export function pointeurs(etat) {
     return liste;
 }
 
-// The state worded as speech says it. A well-formed list: "tete pointe sur 3 ; 3 et 8 sont
-// liés dans les deux sens ; après 8, null". The list is followed from tete along suivant; a
-// link that goes one way only is said so. Then the pointer just rewritten (`reecrit`, as
-// 'N.precedent'), which "pointe déjà" on its new target, and the link back from that target,
-// which "pointe encore" where it did, until it is rewritten in turn: "8.precedent pointe déjà
-// sur 3 ; 3.suivant pointe encore sur 7". Then a block that the list no longer reaches, where
-// p is, and the block released.
-export function texteDEtat(etat, reecrit = undefined) {
-    const val = (n) => (n === null ? 'null' : String(blocDe(etat, n).val));
+// Whether two blocks of the state hold the same value, so that its words must name blocks.
+export const aDesDoublons = (etat) => new Set(etat.blocs.map((b) => b.val)).size < etat.blocs.length;
+
+// How a block is said: its value, or where values repeat, its name and its value.
+export function diseur(etat) {
+    const doublons = aDesDoublons(etat);
+    return (n) => {
+        if (n === null) {
+            return 'null';
+        }
+        const b = blocDe(etat, n);
+        return doublons ? `le bloc ${n}, qui tient ${b.val},` : String(b.val);
+    };
+}
+
+// The state worded as speech says it. A well-formed list: "tete pointe sur 3. 3 et 8 sont
+// liés dans les deux sens. Après 8, null". The list is followed from tete along suivant; a
+// link that goes one way only is said so. Then the pointer that the step just rewrote
+// (`marque.reecrit`, as 'N.precedent'), which "pointe déjà" on its new target, and the link
+// back from that target, which "pointe encore" where it did, until it is rewritten in turn:
+// "8.precedent pointe déjà sur 3. 3.suivant pointe encore sur 7". Then a block that the list
+// no longer reaches, where p is, the value compared or the link followed, and the block
+// released. `marque` is a step of pas.mjs, or what it marks: { reecrit, compare, suivi }.
+// Where values repeat, blocks are said by name: "le bloc 1, qui tient 7, et le bloc 2, qui
+// tient 7, sont liés dans les deux sens".
+export function texteDEtat(etat, marque = {}) {
+    const { reecrit, compare, suivi } = marque;
+    const dire = diseur(etat);
+    const val = (n) => dire(n).replace(/,$/, '');
+    const champDe = (n, champ) => (aDesDoublons(etat) ? `${champ} du bloc ${n}` : `${blocDe(etat, n).val}.${champ}`);
     const ordre = parcours(etat);
     const parties = [];
     if (etat.tete === null) {
@@ -148,8 +179,8 @@ export function texteDEtat(etat, reecrit = undefined) {
     for (let i = 1; i < ordre.length; i++) {
         const [a, b] = [ordre[i - 1], ordre[i]];
         parties.push(blocDe(etat, b).precedent === a
-            ? `${val(a)} et ${val(b)} sont liés dans les deux sens`
-            : `${val(a)}.suivant pointe sur ${val(b)}`);
+            ? `${dire(a)} et ${dire(b)} sont liés dans les deux sens`
+            : `${champDe(a, 'suivant')} pointe sur ${val(b)}`);
     }
     if (ordre.length > 0 && blocDe(etat, ordre.at(-1)).suivant === null) {
         parties.push(`Après ${val(ordre.at(-1))}, null`);
@@ -159,26 +190,34 @@ export function texteDEtat(etat, reecrit = undefined) {
         const bloc = blocDe(etat, Number(n));
         const cible = bloc[champ];
         if (cible === null) {
-            parties.push(`${bloc.val}.${champ} vaut déjà null`);
+            parties.push(`${champDe(bloc.bloc, champ)} vaut déjà null`);
         } else {
-            parties.push(`${bloc.val}.${champ} pointe déjà sur ${val(cible)}`);
+            parties.push(`${champDe(bloc.bloc, champ)} pointe déjà sur ${val(cible)}`);
             const retour = champ === 'precedent' ? 'suivant' : 'precedent';
             const ailleurs = blocDe(etat, cible)[retour];
             if (ailleurs !== bloc.bloc) {
-                parties.push(`${val(cible)}.${retour} pointe encore sur ${val(ailleurs)}`);
+                parties.push(`${champDe(cible, retour)} pointe encore sur ${val(ailleurs)}`);
             }
         }
     }
     for (const b of etat.blocs.filter((x) => !x.libere && !ordre.includes(x.bloc))) {
-        parties.push(`${b.val} n’est plus dans la liste`);
+        parties.push(`${val(b.bloc)} n’est plus dans la liste`);
     }
     if (etat.p !== undefined) {
         parties.push(etat.p === null ? 'p vaut null' : `p pointe sur ${val(etat.p)}`);
     }
-    // During a removal only: the main drawing sets the released block apart, and says nothing
-    // of it, as the caption does.
+    if (suivi !== undefined) {
+        const de = suivi === 'tete' ? null : Number(suivi.split('.')[0]);
+        parties.push(de === null ? 'p a suivi tete' : `p a suivi le suivant ${aDesDoublons(etat) ? `du bloc ${de}` : `de ${val(de)}`}`);
+    }
+    if (compare !== undefined) {
+        const qui = aDesDoublons(etat) ? `du bloc ${compare.bloc}, qui tient ${blocDe(etat, compare.bloc).val},` : `de ${val(compare.bloc)},`;
+        parties.push(`La valeur comparée est celle ${qui} ${compare.dit}`);
+    }
+    // During a removal only: the main drawing keeps the released block in its place, and says
+    // nothing of it, as the caption does.
     for (const b of etat.p === undefined ? [] : etat.blocs.filter((x) => x.libere)) {
-        parties.push(`Le bloc de ${b.val} est rendu`);
+        parties.push(aDesDoublons(etat) ? `Le bloc ${b.bloc} est rendu` : `Le bloc de ${b.val} est rendu`);
     }
     // Sentences, with full stops, which a screen reader does not read out.
     return parties.join('. ');

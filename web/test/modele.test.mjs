@@ -53,13 +53,49 @@ describe('the replay of a removal', () => {
         const { pas } = rejouer([3, 7, 8], 7);
         const lien = pas.find((p) => p.forme === 'lien 8.precedent 7 3');
         assert.deepEqual(lien.etat.blocs.map((b) => [b.precedent, b.suivant]), [[null, 1], [0, 2], [0, null]]);
-        assert.equal(texteDEtat(lien.etat, lien.reecrit),
+        assert.equal(texteDEtat(lien.etat, lien),
             'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. 7.suivant pointe sur 8. Après 8, null. 8.precedent pointe déjà sur 3. 3.suivant pointe encore sur 7. p pointe sur 7');
         const libere = pas.at(-1);
         assert.equal(libere.etat.p, 1);
         assert.deepEqual(libere.etat.blocs.map((b) => b.libere), [false, true, false]);
         // Each step is its own state: the ones before are left as they were.
         assert.deepEqual(pas[0].etat.blocs.map((b) => b.libere), [false, false, false]);
+    });
+
+    test('marks on each step what it compares, follows, rewrites and gives back', () => {
+        const { pas } = rejouer([3, 7, 8], 7);
+        const marques = pas.map(({ compare, suivi, reecrit, fantome, reecrits, rendu }) => ({ compare: compare?.texte, bloc: compare?.bloc, suivi, reecrit, fantome, reecrits, rendu }));
+        const sans = { compare: undefined, bloc: undefined, suivi: undefined, reecrit: undefined, fantome: undefined, reecrits: [], rendu: undefined };
+        assert.deepEqual(marques, [
+            { ...sans, suivi: 'tete' },
+            { ...sans, compare: '3 ≠ 7', bloc: 0 },
+            { ...sans, suivi: '0.suivant' },
+            { ...sans, compare: '7 ≤ 7', bloc: 1 },
+            { ...sans, compare: '7 = 7', bloc: 1 },
+            { ...sans, reecrit: '2.precedent', fantome: { de: '2.precedent', vers: 1 }, reecrits: ['2.precedent'] },
+            { ...sans, reecrit: '0.suivant', fantome: { de: '0.suivant', vers: 1 }, reecrits: ['2.precedent', '0.suivant'] },
+            { ...sans, reecrits: ['2.precedent', '0.suivant'], rendu: 1 },
+        ]);
+        const fin = rejouer([3, 7], 9).pas.at(-1);
+        assert.deepEqual([fin.forme, fin.suivi], ['fin-de-liste', '1.suivant']);
+        assert.deepEqual(rejouer([3, 7], 5).pas.at(-1).compare, { bloc: 1, texte: '7 > 5', dit: '7 supérieur à 5' });
+        const tete = rejouer([3, 7], 3).pas.find((p) => p.reecrit === 'tete');
+        assert.deepEqual(tete.fantome, { de: 'tete', vers: 0 });
+    });
+
+    test('names blocks in its sentences where values repeat, shown by name and said in words', () => {
+        const { pas } = rejouer([3, 7, 7, 8], 7);
+        const [precedent, suivant, libere] = pas.slice(-3);
+        assert.deepEqual([precedent.texte, precedent.dit, precedent.champ, precedent.ancien, precedent.nouveau], [
+            'precedent de b2 (7), b1 devient b0.', 'precedent du bloc 2, qui tient 7, le bloc 1 devient le bloc 0.', 'b2.precedent', 'b1', 'b0']);
+        assert.deepEqual([suivant.texte, suivant.dit], ['suivant de b0 (3), b1 devient b2.', 'suivant du bloc 0, qui tient 3, le bloc 1 devient le bloc 2.']);
+        assert.deepEqual([libere.texte, libere.dit], ['free rend le bloc b1 (7), p pointe encore dessus.', 'free rend le bloc 1, qui tient 7, p pointe encore dessus.']);
+        assert.equal(pas[2].texte, 'p avance sur b1 (7).');
+        // Distinct values keep their words.
+        assert.equal(rejouer([3, 7, 8], 7).pas[5].texte, 'precedent de 8, 7 devient 3.');
+        for (const p of pas) {
+            assert.doesNotMatch(p.dit, /[#():≠≤>=→]/, p.forme);
+        }
     });
 
     test('is shown only where it ends as the program\'s output says', () => {
@@ -74,7 +110,7 @@ describe('the replay of a removal', () => {
 describe('the model of the heap after an answer', () => {
     test('releases the block that the removal took, and names the links it rewrote', () => {
         const debut = memoireApres(null, null, [3, 7, 8]);
-        assert.deepEqual(debut, { valeurs: [3, 7, 8], numeros: [0, 1, 2], libere: null, reecrits: [] });
+        assert.deepEqual(debut, { valeurs: [3, 7, 8], numeros: [0, 1, 2], libere: null, reecrits: [], places: [0, 1, 2] });
         // The list before, the message, the list after: the position, the links rewritten, the
         // block released and the blocks left, by their ranks.
         const cas = [
@@ -85,7 +121,8 @@ describe('the model of the heap after an answer', () => {
         ];
         for (const [avant, x, apres, position, reecrits, bloc, numeros] of cas) {
             const m = memoireApres({ valeurs: avant, numeros: avant.map((_, i) => i) }, { type: 'reussie', valeur: x }, apres);
-            assert.deepEqual(m, { valeurs: apres, numeros, libere: { bloc, val: x }, reecrits, position }, `${avant.join(' ')}, ${x}`);
+            // The blocks' places stay those of the list before: the one released keeps its own.
+            assert.deepEqual(m, { valeurs: apres, numeros, libere: { bloc, val: x }, reecrits, position, places: avant.map((_, i) => i) }, `${avant.join(' ')}, ${x}`);
         }
         const seul = memoireApres({ valeurs: [3], numeros: [2] }, { type: 'reussie', valeur: 3 }, []);
         assert.deepEqual([seul.position, seul.reecrits, seul.libere, seul.numeros], ['seul', ['tete'], { bloc: 2, val: 3 }, []]);
@@ -93,7 +130,7 @@ describe('the model of the heap after an answer', () => {
 
     test('keeps every block, each with its rank, for an absent value and across answers', () => {
         const absente = memoireApres({ valeurs: [3, 8], numeros: [0, 2] }, { type: 'absente', valeur: 5 }, [3, 8]);
-        assert.deepEqual(absente, { valeurs: [3, 8], numeros: [0, 2], libere: null, reecrits: [] });
+        assert.deepEqual(absente, { valeurs: [3, 8], numeros: [0, 2], libere: null, reecrits: [], places: [0, 2] });
         const ensuite = memoireApres(absente, { type: 'reussie', valeur: 8 }, [3]);
         assert.deepEqual([ensuite.numeros, ensuite.libere], [[0], { bloc: 2, val: 8 }]);
         // The block released is in the state, set apart, its fields no longer read.
@@ -105,9 +142,19 @@ describe('the model of the heap after an answer', () => {
         assert.deepEqual(etatApres(memoireVide()), { blocs: [], tete: null, p: undefined });
     });
 
-    test('words a state as speech says it', () => {
+    test('words a state as speech says it, naming blocks where values repeat, with no symbol that is read out', () => {
         assert.equal(texteDEtat(enBlocs([3, 8], [0, 2])), 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null');
         assert.equal(texteDEtat(enBlocs([])), 'tete vaut null, la liste est vide');
+        assert.equal(texteDEtat(enBlocs([7, 7])),
+            'tete pointe sur le bloc 0, qui tient 7. le bloc 0, qui tient 7, et le bloc 1, qui tient 7, sont liés dans les deux sens. Après le bloc 1, qui tient 7, null');
+        // A step's marks: the link followed, the value compared, the block given back.
+        const { pas } = rejouer([3, 7, 7, 8], 7);
+        assert.match(texteDEtat(pas[2].etat, pas[2]), /p pointe sur le bloc 1, qui tient 7\. p a suivi le suivant du bloc 0$/);
+        assert.match(texteDEtat(pas[3].etat, pas[3]), /La valeur comparée est celle du bloc 1, qui tient 7, 7 inférieur ou égal à 7$/);
+        assert.match(texteDEtat(pas.at(-1).etat, pas.at(-1)), /Le bloc 1 est rendu$/);
+        for (const p of pas) {
+            assert.doesNotMatch(texteDEtat(p.etat, p), /[#():≠≤>=→]/, p.forme);
+        }
     });
 });
 
