@@ -1,145 +1,155 @@
-// Draws the memory of the list as a state of tas.mjs holds it: tete, each block with its
-// fields precedent, val and suivant, every pointer as an arrow from its field to the block it
-// points to, or to a null of its own, and p, during a removal, as a variable of its own: its
-// label and a thin dashed arrow, unlike any link.
+// Draws the memory of the list as a state of tas.mjs holds it: tete, each block with its name
+// and its fields precedent, val and suivant, every pointer as an arrow from its field to the
+// block it points to, or to a null of its own, and p, during a removal, as a variable of its
+// own: its label and a thin dashed arrow, unlike any link. Every drawing of the page is one
+// of these, drawn by the same rules.
 //
-//   const dessin = creerDessin(svg, { observer: svg.parentElement, disposition: (largeur, vue) => 'ligne' });
+//   const dessin = creerDessin(svg, { observer: svg.parentElement });
 //   dessin.montrer({ etat, ordre: [0, 1, 2], reecrits: ['2.precedent'] });  // drawn at the next frame
 //   dessin.montrer(null);         // nothing drawn
 //   dessin.maintenant();          // drawn at once, as it was last given
-//   dessin.redessiner();          // the layout rule may answer otherwise now (a media query's change)
+//   dessin.redessiner();          // the room may be another now (a media query's change)
 //
-// Every drawing of the page is one of these. It draws at most once per frame, whatever it was
-// given in between, the last view it was given, and again when the width of `observer` changes,
-// as its size observer reports it. The layout rule `disposition(largeur, vue)` chooses, from
-// that width (0 before it is known) and the view: 'ligne', a row; 'colonne', a column, where a
-// row would have to shrink its text; 'compact', a low row of small blocks, where the view is low
-// (a phone's with its keyboard open).
+// It draws at most once per frame, the last view it was given, and again when the width of
+// `observer` changes. `rangs()` says how many rows the drawing may take where it is now (the
+// phone's band takes one); `apresDessin(svg)` is called once each drawing is in the page.
 //
-// A view: etat, the state to draw (tas.mjs); ordre, the blocks' places, first to last; `apart`,
-// a block set apart after them (the one released by the last answer); reecrits, the pointers
-// to highlight ('N.precedent', 'N.suivant', 'tete'), drawn wider, in the highlight colour, to
-// their new targets; reserve, the drawing is sized for at least that many places, the last one
-// set apart, whatever it holds, so that it keeps one size from one answer to the next.
+// A view:
+//   etat      the state to draw (tas.mjs);
+//   ordre     the blocks' places, first to last: a block released stays in its place, as it
+//             does in memory;
+//   reecrits  the links that the removal has rewritten so far ('N.precedent', 'N.suivant',
+//             'tete'), in the colour of a change;
+//   marque    what this step marks (pas.mjs): { reecrit, fantome, compare, suivi, rendu };
+//   reserve   the least number of places that it is sized for, so that it keeps one size;
+//   avecP     room kept above the blocks for p and a comparison, so that the drawing keeps
+//             one height through the steps of a removal, the first included;
+//   autour    the block that a window keeps: where the list needs more rows than the
+//             drawing may take, the blocks around it are drawn, with a sign of how many come
+//             before and after.
+//
+// The layout: blocks in rows, of as many as the width holds, at one size, never scaled: a
+// long list wraps onto the next row. A block's val cell is as wide as the widest value of
+// the view, so that any 32-bit value fits inside it. Between neighbours of a row an arrow is
+// straight; any other goes round, down from its cell into a lane under its row (suivant's
+// above precedent's), and into the block it points to from below; one that goes to the first
+// block of a later row goes down the left margin and in from the left, and one that goes to
+// the last block of an earlier row up the right margin and in from the right. Every arrow to
+// a block ends on its outline, at the middle of the side it arrives on. A null is the word
+// under its cell, tete's on the right of its label.
 //
 // What the drawing shows can be read back without looking at the picture:
-//  - each block is a <g data-bloc="N" data-val="V">, N its rank of allocation, with
-//    data-libere once released; in it, its cells data-champ="precedent", "val", "suivant";
+//  - each block is a <g data-bloc="N" data-nom="bN" data-val="V">, N its rank of allocation,
+//    with data-libere once given back; in it, its cells data-champ="precedent", "val",
+//    "suivant", and the cell compared data-compare;
 //  - the labels of tete and p are <g data-pointeur="tete"> and <g data-pointeur="p">;
 //  - each arrow is one <line> or <path> with data-de ('tete', 'p', 'N.precedent',
-//    'N.suivant') and data-vers (a block's N, or 'null'), and data-reecrit when highlighted;
-//    it starts on its field's cell or its label and ends on the box of the block it names, or
-//    on its null, a <text data-nul="..."> outside every block.
-// Between neighbours an arrow is straight; one that skips a block goes round it, in a lane
-// below the row or on the right of the column, the lane of precedent outside that of suivant,
-// so that no two arrows cross. The text alternative words the state as speech says it.
+//    'N.suivant') and data-vers (a block's N, or 'null'), data-reecrit when the removal
+//    rewrote it, data-ce-pas when this step did, data-suivi when p just followed it; it ends
+//    on its null mark, a <text data-nul="...">, or on a block's outline, or, where that block
+//    is out of the window, on a <text data-hors="...">;
+//  - the ghost of the link that this step rewrote is a path with data-fantome (the link) and
+//    data-vers (where it pointed before);
+//  - a comparison is a <text data-comparaison>, the window's signs <text data-plus>.
 import { uneFoisParImage } from './image.mjs';
-import { etatApres, texteDEtat } from './tas.mjs';
+import { nomDuBloc, texteDEtat } from './tas.mjs';
 
 const NS = 'http://www.w3.org/2000/svg';
 
-// A row: each block three cells side by side, precedent, val, suivant, their names above
-// their contents. A pointer leaves from a point of its cell: suivant's higher than
-// precedent's, so that the two arrows between neighbours run side by side. The compact row,
-// where the view is low, has small blocks and no names; both are read from this table.
-const RANGEES = {
-    //         full size, compact
-    largeur: [150, 76],
-    hauteur: [46, 30],
-    ecart: [44, 30],
-    x0: [64, 50],
-    y0: [78, 66],
-    cellules: [{ precedent: [0, 62], val: [62, 100], suivant: [100, 150] }, { precedent: [0, 18], val: [18, 58], suivant: [58, 76] }],
-    noms: [true, false],
-    depart: [{ precedent: [26, 37], suivant: [125, 29] }, { precedent: [9, 21], suivant: [67, 11] }],
-    valeur: [37, 21],
-    // Where an arrow of a lane enters the block it points to, from below.
-    entree: [{ precedent: 88, suivant: 12 }, { precedent: 40, suivant: 6 }],
-    voies: [{ suivant: 20, precedent: 36 }, { suivant: 10, precedent: 20 }],
-    dessous: [50, 30],
-    // How much further the block set apart stands.
-    apart: [60, 24],
+// The sizes, in CSS pixels: a drawing is never scaled, so that its text keeps its size.
+const G = {
+    cellule: 20, // a pointer cell's width
+    valMin: 32, // the val cell's least width
+    chiffre: 9.1, // the width of a character of a value (15 px, a monospaced face, bold)
+    hauteur: 38, // a block's
+    ecart: 32, // between two blocks of a row
+    gauche: 30, // the left margin: tete's way down (x 8) and the lane that comes round (x 19)
+    droite: 20, // the right margin: the lane that goes up (12 on from the longest row)
+    hautSansP: 30, // above a row's blocks: tete's label, and its lane at y 12
+    hautAvecP: 64, // the same, with p's label and a comparison above each block
+    dessous: 44, // under a row's blocks: the nulls, then the lanes at 30 and 38
+    legende: 15, // the legend's line, under the rows, with the window's sign
 };
-const [LIGNE, COMPACT] = [0, 1].map((i) => Object.fromEntries(Object.entries(RANGEES).map(([cle, valeurs]) => [cle, valeurs[i]])));
-// A column: each block three bands, precedent above, val, suivant below, their names on the
-// left; precedent leaves from the right of its band, upwards, suivant downwards.
-const COLONNE = {
-    largeur: 150,
-    bande: 26,
-    ecart: 44,
-    x0: 70,
-    y0: 50,
-    depart: { precedent: [118, 19], suivant: [95, 65] },
-    voies: { suivant: 14, precedent: 28 },
-};
-COLONNE.hauteur = 3 * COLONNE.bande;
+const VOIES = { suivant: 30, precedent: 38 };
 
-// How wide a row of `n` places is drawn, the last one set apart or not, for choosing between
-// a row and a column.
-export function largeurEnLigne(n, apart = false) {
-    return planLigne(Math.max(n, 1), apart, LIGNE).largeur;
-}
+export const largeurDeValeur = (blocs) =>
+    Math.max(G.valMin, Math.ceil(Math.max(1, ...blocs.map((b) => String(b.val).length)) * G.chiffre) + 14);
 
-function noeud(nom, attributs = {}, texte = undefined) {
-    const element = document.createElementNS(NS, nom);
-    for (const [cle, valeur] of Object.entries(attributs)) {
-        if (valeur !== undefined) {
-            element.setAttribute(cle, String(valeur));
-        }
-    }
-    if (texte !== undefined) {
-        element.textContent = texte;
-    }
-    return element;
-}
+// How many blocks a row of `largeur` px holds, for blocks whose val cell is `val` wide.
+export const parRang = (largeur, val) =>
+    Math.max(1, Math.floor((largeur - G.gauche - G.droite + G.ecart) / (2 * G.cellule + val + G.ecart)));
 
-function pointe(id, classe) {
-    const marqueur = noeud('marker', {
-        id,
-        viewBox: '0 0 10 10',
-        refX: 9,
-        refY: 5,
-        markerWidth: 9,
-        markerHeight: 9,
-        markerUnits: 'userSpaceOnUse',
-        orient: 'auto-start-reverse',
-    });
-    marqueur.append(noeud('path', { d: 'M0,0 L10,5 L0,10 z', class: classe }));
-    return marqueur;
-}
-
-// The places: x and y of each block's corner, in a row or a column, the one apart last.
-function planLigne(n, apart, g) {
-    const x = (i) => g.x0 + i * (g.largeur + g.ecart) + (apart && i === n - 1 ? g.apart : 0);
-    const fin = n === 0 ? g.x0 : x(n - 1) + g.largeur;
-    return { x, y: () => g.y0, largeur: fin + 110, hauteur: g.y0 + g.hauteur + g.dessous };
-}
-
-function planColonne(n, apart, g) {
-    const y = (i) => g.y0 + i * (g.hauteur + g.ecart) + (apart && i === n - 1 ? 40 : 0);
-    const fin = n === 0 ? g.y0 : y(n - 1) + g.hauteur;
-    return { x: () => g.x0, y, largeur: g.x0 + g.largeur + 100, hauteur: fin + 70 };
+// The plan of a view in a given width: where each place is, and the drawing's size.
+export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Infinity, autour = null }, largeur) {
+    const val = largeurDeValeur(etat.blocs);
+    const bloc = 2 * G.cellule + val;
+    const colonnes = parRang(largeur > 0 ? largeur : 3 * (bloc + G.ecart) + G.gauche + G.droite, val);
+    // The window: every place where the rows hold them, else those around `autour`.
+    const tient = Math.min(ordre.length, colonnes * rangs);
+    const centre = Math.max(0, ordre.indexOf(autour));
+    const debut = Math.max(0, Math.min(centre - Math.floor((tient - 1) / 2), ordre.length - tient));
+    const vus = ordre.slice(debut, debut + tient);
+    const nRangs = Math.max(1, Math.min(rangs, Math.ceil(Math.max(vus.length, reserve) / colonnes)));
+    const haut = avecP ? G.hautAvecP : G.hautSansP;
+    const pas = haut + G.hauteur + G.dessous;
+    const enLigne = Math.min(colonnes, Math.max(vus.length, reserve, 1));
+    const fin = G.gauche + enLigne * bloc + (enLigne - 1) * G.ecart;
+    const places = new Map(vus.map((n, i) => {
+        const rang = Math.floor(i / colonnes);
+        const colonne = i % colonnes;
+        return [n, { x: G.gauche + colonne * (bloc + G.ecart), y: rang * pas + haut, haut: rang * pas, rang, colonne, i }];
+    }));
+    const fenetre = vus.length < ordre.length;
+    return {
+        val,
+        bloc,
+        colonnes,
+        fenetre,
+        places,
+        vus,
+        avant: debut,
+        apres: ordre.length - debut - vus.length,
+        canalDroit: fin + 12,
+        // Never narrower than its legend, and the window's sign beside it.
+        largeur: Math.max(fin + G.droite, fenetre ? 340 : 200),
+        hauteur: nRangs * pas + G.legende,
+        bas: nRangs * pas,
+    };
 }
 
 // The view of the memory after an answer, given in short as tas.mjs's memoireApres gives it:
-// the list's blocks in their places, the one released set apart, the links rewritten marked.
+// the blocks in their places, the one released kept in its own, the links rewritten marked.
 export const vueApres = (memoire, reserve = 0) => ({
-    etat: etatApres(memoire),
-    ordre: memoire.numeros,
-    apart: memoire.libere?.bloc ?? null,
+    etat: etatApresEnPlace(memoire),
+    ordre: memoire.places ?? memoire.numeros,
     reecrits: memoire.reecrits,
     reserve,
+    autour: memoire.libere?.bloc ?? null,
 });
 
-export function creerDessin(svg, { observer = svg.parentElement, disposition = () => 'ligne' } = {}) {
+function etatApresEnPlace({ valeurs, numeros, libere }) {
+    const blocs = valeurs.map((v, i) => ({
+        bloc: numeros[i], val: v, precedent: i === 0 ? null : numeros[i - 1], suivant: i === valeurs.length - 1 ? null : numeros[i + 1], libere: false,
+    }));
+    if (libere) {
+        blocs.push({ ...libere, precedent: null, suivant: null, libere: true });
+    }
+    blocs.sort((a, b) => a.bloc - b.bloc);
+    return { blocs, tete: valeurs.length === 0 ? null : numeros[0], p: undefined };
+}
+
+export function creerDessin(svg, { observer = svg.parentElement, rangs = () => Infinity, apresDessin = () => {} } = {}) {
     let vue = null;
     let largeur = 0;
     const peindre = peintre(svg);
     const dessiner = () => {
         if (vue === null) {
             svg.replaceChildren();
+            svg.removeAttribute('width');
+            svg.removeAttribute('height');
         } else {
-            peindre({ ...vue, disposition: disposition(largeur, vue) });
+            peindre({ ...vue, rangs: rangs() }, largeur || observer.clientWidth);
+            apresDessin(svg);
         }
     };
     const redessiner = uneFoisParImage(dessiner);
@@ -163,76 +173,206 @@ export function creerDessin(svg, { observer = svg.parentElement, disposition = (
     };
 }
 
-// Paints a view into svg, at once, laid out as `disposition` says.
-function peintre(svg) {
-    // Ids of the drawing's own, so that two drawings on one page keep theirs apart.
-    const prefixe = svg.id || 'dessin';
-    const ids = { lien: `${prefixe}-pointe`, reecrit: `${prefixe}-pointe-reecrite`, p: `${prefixe}-pointe-p` };
+function noeud(nom, attributs = {}, texte = undefined) {
+    const element = document.createElementNS(NS, nom);
+    for (const [cle, valeur] of Object.entries(attributs)) {
+        if (valeur !== undefined && valeur !== false) {
+            element.setAttribute(cle, valeur === true ? '' : String(valeur));
+        }
+    }
+    if (texte !== undefined) {
+        element.textContent = texte;
+    }
+    return element;
+}
 
-    return ({ etat, ordre, apart = null, disposition = 'ligne', reecrits = [], reserve = 0 }) => {
-        const colonne = disposition === 'colonne';
-        const g = colonne ? COLONNE : disposition === 'compact' ? COMPACT : LIGNE;
-        const places = apart === null ? ordre : [...ordre, apart];
-        const plan = (colonne ? planColonne : planLigne)(places.length, apart !== null, g);
-        const taille = reserve > 0 ? (colonne ? planColonne : planLigne)(Math.max(reserve, places.length), true, g) : plan;
-        const rang = new Map(places.map((n, i) => [n, i]));
-        const coin = (n) => ({ x: plan.x(rang.get(n)), y: plan.y(rang.get(n)) });
+function pointe(id, classe) {
+    const marqueur = noeud('marker', {
+        id,
+        viewBox: '0 0 10 10',
+        refX: 10,
+        refY: 5,
+        markerWidth: 9,
+        markerHeight: 9,
+        markerUnits: 'userSpaceOnUse',
+        orient: 'auto-start-reverse',
+    });
+    marqueur.append(noeud('path', { d: 'M0,0 L10,5 L0,10 z', class: classe }));
+    return marqueur;
+}
+
+const GENRES = ['lien', 'reecrit', 'p', 'fantome'];
+
+// Paints a view into svg, at once, for a width of `largeur` px.
+function peintre(svg) {
+    // Ids of the drawing's own, so that drawings on one page keep theirs apart.
+    const prefixe = svg.id || 'dessin';
+    const id = (genre) => `${prefixe}-pointe-${genre}`;
+
+    return (vue, largeur) => {
+        const { etat, reecrits = [], marque = {} } = vue;
+        const plan = planifier(vue, largeur);
+        const { places, bloc: W } = plan;
+        const H = G.hauteur;
         const vif = new Set(reecrits);
-        const dernier = ordre.length - 1;
+        const milieu = (n) => places.get(n).x + W / 2;
 
         svg.replaceChildren();
-        svg.setAttribute('viewBox', `-4 -4 ${taille.largeur + 8} ${taille.hauteur + 8}`);
-        // Never drawn larger than a quarter above its own size.
-        svg.style.maxWidth = `${Math.round(taille.largeur * 1.25)}px`;
-        svg.classList.toggle('compact', disposition === 'compact');
+        svg.setAttribute('viewBox', `0 0 ${plan.largeur} ${plan.hauteur}`);
+        svg.setAttribute('width', plan.largeur);
+        svg.setAttribute('height', plan.hauteur);
         svg.setAttribute('role', 'img');
-        // What a step just rewrote is said during a removal; after it, the list as it is.
-        svg.setAttribute('aria-label', texteDEtat(etat, etat.p === undefined ? undefined : reecrits.at(-1)));
+        svg.setAttribute('aria-label', texteDEtat(etat, marque));
         const defs = noeud('defs');
-        defs.append(pointe(ids.lien, 'pointe'), pointe(ids.reecrit, 'pointe reecrite'), pointe(ids.p, 'pointe p'));
+        defs.append(...GENRES.map((genre) => pointe(id(genre), `pointe ${genre}`)));
         svg.append(defs);
+        const blocs = noeud('g', { class: 'blocs' });
         const fleches = noeud('g', { class: 'fleches' });
+        const textes = noeud('g', { class: 'textes' });
 
-        // An arrow: one line or path, named by its pointer and its target.
-        const fleche = (de, vers, points, genre = vif.has(de) ? 'reecrit' : 'lien') => {
-            const [premier, ...suite] = points;
+        // An arrow: one line or path along `points`, named by its pointer and its target.
+        const fleche = (de, vers, points, genre) => {
+            genre ??= vif.has(de) ? 'reecrit' : 'lien';
+            const ici = de === marque.reecrit && genre !== 'fantome';
+            const suivi = de === marque.suivi && genre !== 'fantome';
+            const classes = ['lien', genre !== 'lien' && genre, ici && 'ce-pas', suivi && 'suivi'].filter(Boolean).join(' ');
             const attributs = {
-                class: genre === 'p' ? 'lien p' : genre === 'reecrit' ? 'lien reecrit' : 'lien',
-                'data-de': de,
+                class: classes,
+                'data-de': genre === 'fantome' ? undefined : de,
+                'data-fantome': genre === 'fantome' ? de : undefined,
                 'data-vers': vers === null ? 'null' : vers,
-                'data-reecrit': genre === 'reecrit' ? '' : undefined,
-                'marker-end': `url(#${genre === 'p' ? ids.p : genre === 'reecrit' ? ids.reecrit : ids.lien})`,
+                'data-reecrit': genre === 'reecrit',
+                'data-ce-pas': ici,
+                'data-suivi': suivi,
+                'marker-end': `url(#${id(genre)})`,
             };
-            const trait = suite.length === 1
-                ? noeud('line', { x1: premier[0], y1: premier[1], x2: suite[0][0], y2: suite[0][1], ...attributs })
+            const trait = points.length === 2
+                ? noeud('line', { x1: points[0][0], y1: points[0][1], x2: points[1][0], y2: points[1][1], ...attributs })
                 : noeud('path', { d: `M${points.map(([x, y]) => `${x},${y}`).join(' L')}`, fill: 'none', ...attributs });
-            fleches.append(trait);
+            // A ghost goes under the links, so that none of them is hidden by it.
+            if (genre === 'fantome') {
+                fleches.prepend(trait);
+            } else {
+                fleches.append(trait);
+            }
         };
-        const nul = (de, x, y, ancre = 'middle') => {
-            fleches.append(noeud('text', { x, y, 'text-anchor': ancre, class: 'null', 'data-nul': de }, 'null'));
+        const mot = (attributs, texte) => textes.append(noeud('text', attributs, texte));
+
+        for (const n of plan.vus) {
+            blocs.append(dessinerBloc(etat.blocs.find((b) => b.bloc === n), places.get(n), plan, n === marque.compare?.bloc));
+        }
+
+        // A pointer of a block, from its field's cell, to `cible` or null. `genre` is the
+        // ghost's, else the link's own.
+        const lier = (de, depuis, champ, cible, genre = undefined) => {
+            const a = places.get(depuis);
+            const sx = champ === 'suivant' ? a.x + W - G.cellule / 2 : a.x + G.cellule / 2;
+            const bas = a.y + H;
+            const b = cible === null ? undefined : places.get(cible);
+            if (b === undefined) {
+                // null, or a block out of the window: the word under the cell.
+                fleche(de, cible, [[sx, a.y + H / 2], [sx, bas + 7]], genre);
+                if (genre !== 'fantome') {
+                    mot({ x: sx, y: bas + 23, 'text-anchor': 'middle', class: cible === null ? 'null' : 'hors', [cible === null ? 'data-nul' : 'data-hors']: de },
+                        cible === null ? 'null' : '…');
+                }
+                return;
+            }
+            const voisin = b.rang === a.rang && b.colonne === a.colonne + (champ === 'suivant' ? 1 : -1);
+            if (voisin) {
+                // Straight, suivant's higher than precedent's, so that the two do not cross.
+                const [dy, ex] = champ === 'suivant' ? [12, b.x] : [H - 12, b.x + W];
+                fleche(de, cible, [[sx, a.y + dy], [ex, b.y + H / 2]], genre);
+                return;
+            }
+            const voie = (p) => p.y + H + VOIES[champ];
+            const depart = [[sx, a.y + H / 2], [sx, voie(a)]];
+            if (b.rang === a.rang) {
+                fleche(de, cible, [...depart, [milieu(cible), voie(a)], [milieu(cible), b.y + H]], genre);
+            } else if (champ === 'suivant' && b.colonne === 0 && b.rang > a.rang) {
+                fleche(de, cible, [...depart, [19, voie(a)], [19, b.y + H / 2], [b.x, b.y + H / 2]], genre);
+            } else if (champ === 'precedent' && b.rang < a.rang && b.colonne === plan.colonnes - 1) {
+                fleche(de, cible, [...depart, [plan.canalDroit, voie(a)], [plan.canalDroit, b.y + H / 2], [b.x + W, b.y + H / 2]], genre);
+            } else {
+                const canal = champ === 'suivant' ? 19 : plan.canalDroit;
+                fleche(de, cible, [...depart, [canal, voie(a)], [canal, voie(b)], [milieu(cible), voie(b)], [milieu(cible), b.y + H]], genre);
+            }
         };
 
-        for (const n of places) {
-            svg.append((colonne ? blocEnColonne : blocEnLigne)(etat.blocs.find((b) => b.bloc === n), coin(n), g));
+        for (const b of etat.blocs.filter((x) => !x.libere && places.has(x.bloc))) {
+            lier(`${b.bloc}.precedent`, b.bloc, 'precedent', b.precedent);
+            lier(`${b.bloc}.suivant`, b.bloc, 'suivant', b.suivant);
         }
-        for (const b of etat.blocs.filter((x) => !x.libere && rang.has(x.bloc))) {
-            for (const champ of ['precedent', 'suivant']) {
-                const de = `${b.bloc}.${champ}`;
-                const cible = b[champ];
-                const ici = rang.get(b.bloc);
-                const voisin = champ === 'precedent' ? ici - 1 : ici + 1;
-                const bord = champ === 'precedent' ? ici === 0 : ici === dernier;
-                const depart = coin(b.bloc);
-                const [dx, dy] = g.depart[champ];
-                (colonne ? lienEnColonne : lienEnLigne)({
-                    de, champ, cible, depart, arrivee: cible === null ? null : coin(cible),
-                    droit: cible !== null && rang.get(cible) === voisin, bord, g, fleche, nul,
-                    point: [depart.x + dx, depart.y + dy],
-                });
+
+        // tete: its label above the left margin; down and in from the left to the first place,
+        // along its lane over the row and down to another block, its null on its right.
+        const tete = (vers, genre = undefined) => {
+            const b = vers === null ? undefined : places.get(vers);
+            if (b === undefined) {
+                fleche('tete', vers, [[44, 14], [64, 14]], genre);
+                if (genre !== 'fantome') {
+                    mot({ x: 68, y: 19, class: vers === null ? 'null' : 'hors', [vers === null ? 'data-nul' : 'data-hors']: 'tete' }, vers === null ? 'null' : '…');
+                }
+            } else if (b.i === 0) {
+                fleche('tete', vers, [[8, 26], [8, b.y + H / 2], [b.x, b.y + H / 2]], genre);
+            } else if (b.rang === 0) {
+                fleche('tete', vers, [[44, 12], [milieu(vers), 12], [milieu(vers), b.y]], genre);
+            } else {
+                fleche('tete', vers, [[8, 26], [8, b.haut + 12], [milieu(vers), b.haut + 12], [milieu(vers), b.y]], genre);
+            }
+        };
+        textes.append(etiquette('tete', 0, 2, 44, 24));
+        tete(etat.tete);
+
+        // p: its label above its block, its arrow down onto it; null, on the right of its
+        // label above the last place.
+        if (etat.p !== undefined) {
+            const sur = etat.p === null ? undefined : places.get(etat.p);
+            if (sur === undefined) {
+                const fin = places.get(plan.vus.at(-1)) ?? { x: G.gauche, haut: 0 };
+                const cx = fin.x + W / 2;
+                textes.append(etiquette('p', cx - 32, fin.haut + 30, 24, 22));
+                fleche('p', etat.p, [[cx - 8, fin.haut + 41], [cx + 12, fin.haut + 41]], 'p');
+                mot({ x: cx + 16, y: fin.haut + 46, class: etat.p === null ? 'null' : 'hors', [etat.p === null ? 'data-nul' : 'data-hors']: 'p' }, etat.p === null ? 'null' : '…');
+            } else {
+                const cx = milieu(etat.p);
+                textes.append(etiquette('p', cx - 12, sur.haut + 30, 24, 22));
+                fleche('p', etat.p, [[cx, sur.haut + 52], [cx, sur.y]], 'p');
             }
         }
-        (colonne ? pointeursEnColonne : pointeursEnLigne)({ etat, places, coin, g, fleche, nul, svg, plan });
-        svg.append(fleches);
+
+        // The ghost of the link that this step rewrote, where it pointed before.
+        const fantome = marque.fantome;
+        if (fantome !== undefined) {
+            if (fantome.de === 'tete') {
+                tete(fantome.vers, 'fantome');
+            } else {
+                const [n, champ] = fantome.de.split('.');
+                if (places.has(Number(n))) {
+                    lier(fantome.de, Number(n), champ, fantome.vers, 'fantome');
+                }
+            }
+        }
+
+        // The comparison, on the right of p's label, or on its left at the end of a row.
+        const compare = marque.compare;
+        if (compare !== undefined && places.has(compare.bloc)) {
+            const b = places.get(compare.bloc);
+            const cx = milieu(compare.bloc);
+            const large = compare.texte.length * 7.9;
+            const aDroite = cx + 16 + large <= plan.canalDroit - 6;
+            mot({ x: aDroite ? cx + 16 : cx - 16, y: b.haut + 46, 'text-anchor': aDroite ? 'start' : 'end', class: 'comparaison', 'data-comparaison': compare.texte }, compare.texte);
+        }
+
+        // Under the rows: what a block's cells are, and on the right the blocks that the
+        // window leaves out.
+        mot({ x: 2, y: plan.bas + 11, class: 'legende' }, 'precedent | nom et val | suivant');
+        if (plan.fenetre) {
+            const signe = [plan.avant > 0 && `… ${plan.avant} avant`, plan.apres > 0 && `${plan.apres} après …`].filter(Boolean).join(', ');
+            mot({ x: plan.largeur - 2, y: plan.bas + 11, 'text-anchor': 'end', class: 'legende', 'data-plus': `${plan.avant} ${plan.apres}` }, signe);
+        }
+
+        svg.append(blocs, fleches, textes);
         // The drawing is said by its name alone: its parts, each a word or a number, are
         // hidden from screen readers, which would read them one by one after it.
         for (const partie of svg.children) {
@@ -250,157 +390,37 @@ function etiquette(nom, x, y, largeur, hauteur) {
     return groupe;
 }
 
-function enveloppe(b) {
-    return noeud('g', {
+// A block: its three cells side by side, its name and value in the val cell. Given back, its
+// cells are greyed and hold "?": the memory is the allocator's again.
+function dessinerBloc(b, { x, y }, plan, compare) {
+    const H = G.hauteur;
+    const groupe = noeud('g', {
         class: b.libere ? 'element libere' : 'element',
         'data-bloc': b.bloc,
+        'data-nom': nomDuBloc(b.bloc),
         'data-val': b.val,
-        'data-libere': b.libere ? '' : undefined,
+        'data-libere': b.libere,
     });
-}
-
-function blocEnLigne(b, { x, y }, g) {
-    const groupe = enveloppe(b);
-    for (const [champ, [debut, fin]] of Object.entries(g.cellules)) {
+    const cellules = { precedent: [0, G.cellule], val: [G.cellule, G.cellule + plan.val], suivant: [G.cellule + plan.val, plan.bloc] };
+    for (const [champ, [debut, fin]] of Object.entries(cellules)) {
         groupe.append(noeud('rect', {
-            x: x + debut, y, width: fin - debut, height: g.hauteur, 'data-champ': champ, class: champ === 'val' ? 'val' : undefined,
+            x: x + debut, y, width: fin - debut, height: H, 'data-champ': champ,
+            class: champ === 'val' ? 'val' : undefined,
         }));
     }
-    if (g.noms) {
-        groupe.append(
-            noeud('text', { x: x + 4, y: y + 14, class: 'nom' }, 'precedent'),
-            noeud('text', { x: x + 81, y: y + 14, class: 'nom', 'text-anchor': 'middle' }, 'val'),
-            noeud('text', { x: x + 104, y: y + 14, class: 'nom' }, 'suivant'),
-        );
-    }
-    const [debut, fin] = g.cellules.val;
-    groupe.append(noeud('text', { x: x + (debut + fin) / 2, y: y + g.valeur + 5, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)));
+    const cx = x + G.cellule + plan.val / 2;
+    groupe.append(noeud('text', { x: x + G.cellule + 4, y: y + 13, class: 'nom-bloc' }, nomDuBloc(b.bloc)));
     if (b.libere) {
-        groupe.append(noeud('text', { x: x + 2, y: y - 6, class: 'libre' }, 'free(p)'));
+        for (const [debut, fin] of Object.values(cellules)) {
+            groupe.append(noeud('text', { x: x + (debut + fin) / 2, y: y + 30, 'text-anchor': 'middle', class: 'inconnu' }, '?'));
+        }
+    } else {
+        groupe.append(noeud('text', { x: cx, y: y + 31, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)));
     }
-    return groupe;
-}
-
-function blocEnColonne(b, { x, y }, g) {
-    const groupe = enveloppe(b);
-    ['precedent', 'val', 'suivant'].forEach((champ, i) => {
+    if (compare) {
         groupe.append(noeud('rect', {
-            x, y: y + i * g.bande, width: g.largeur, height: g.bande, 'data-champ': champ, class: champ === 'val' ? 'val' : undefined,
+            x: x + G.cellule + 2, y: y + 2, width: plan.val - 4, height: H - 4, class: 'compare', 'data-compare': true,
         }));
-    });
-    groupe.append(
-        noeud('text', { x: x + 6, y: y + 17, class: 'nom' }, 'precedent'),
-        noeud('text', { x: x + 6, y: y + g.bande + 18, class: 'nom' }, 'val'),
-        noeud('text', { x: x + 75, y: y + g.bande + 18, 'text-anchor': 'middle', class: 'valeur' }, String(b.val)),
-        noeud('text', { x: x + 6, y: y + 2 * g.bande + 17, class: 'nom' }, 'suivant'),
-    );
-    // Above the block, on the right, clear of the lanes that pass on its right.
-    if (b.libere) {
-        groupe.append(noeud('text', { x: x + g.largeur, y: y - 6, 'text-anchor': 'end', class: 'libre' }, 'free(p)'));
     }
     return groupe;
-}
-
-// A pointer of a block, from its point [sx, sy] in its field's cell (g.depart).
-function lienEnLigne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul, point: [sx, sy] }) {
-    const bas = depart.y + g.hauteur;
-    if (cible === null) {
-        // Before the first block, after the last, or, inside the list, below the block.
-        const [bout, mot] = !bord ? [[sx, bas + 12], [sx, bas + 26, 'middle']]
-            : champ === 'precedent' ? [[depart.x - 24, sy], [depart.x - 28, sy + 5, 'end']]
-            : [[depart.x + g.largeur + 26, sy], [depart.x + g.largeur + 30, sy + 5, 'start']];
-        fleche(de, null, [[sx, sy], bout]);
-        nul(de, ...mot);
-    } else if (droit) {
-        fleche(de, cible, [[sx, sy], [champ === 'suivant' ? arrivee.x : arrivee.x + g.largeur, sy]]);
-    } else {
-        const voie = bas + g.voies[champ];
-        const ex = arrivee.x + g.entree[champ];
-        fleche(de, cible, [[sx, sy], [sx, voie], [ex, voie], [ex, arrivee.y + g.hauteur]]);
-    }
-}
-
-function lienEnColonne({ de, champ, cible, depart, arrivee, droit, bord, g, fleche, nul, point: [sx, sy] }) {
-    const droite = depart.x + g.largeur;
-    if (cible === null) {
-        // Above the first block, below the last, or, inside the list, on the block's right.
-        const [bout, mot] = !bord ? [[droite + 16, sy], [droite + 20, sy + 5, 'start']]
-            : champ === 'precedent' ? [[sx, depart.y - 22], [sx, depart.y - 27, 'middle']]
-            : [[sx, depart.y + g.hauteur + 22], [sx, depart.y + g.hauteur + 37, 'middle']];
-        fleche(de, null, [[sx, sy], bout]);
-        nul(de, ...mot);
-    } else if (droit) {
-        fleche(de, cible, [[sx, sy], [sx, champ === 'suivant' ? arrivee.y : arrivee.y + g.hauteur]]);
-    } else {
-        const voie = droite + g.voies[champ];
-        const ey = champ === 'suivant' ? arrivee.y + 6 : arrivee.y + 2 * g.bande + 4;
-        fleche(de, cible, [[sx, sy], [voie, sy], [voie, ey], [droite, ey]]);
-    }
-}
-
-// tete above the first place, its arrow straight down into the block it points to there, or
-// along the top to another; p above its block, lower than tete's way, its arrow dashed.
-function pointeursEnLigne({ etat, places, coin, g, fleche, nul, svg }) {
-    const premier = places.length === 0 ? { x: g.x0, y: g.y0 } : coin(places[0]);
-    const haut = g === COMPACT ? 4 : 8;
-    svg.append(etiquette('tete', premier.x, haut, 54, 26));
-    const milieu = haut + 13;
-    if (etat.tete === null) {
-        fleche('tete', null, [[premier.x + 54, milieu], [premier.x + 86, milieu]]);
-        nul('tete', premier.x + 90, milieu + 5, 'start');
-    } else {
-        const cible = coin(etat.tete);
-        if (cible.x === premier.x) {
-            fleche('tete', etat.tete, [[premier.x + 27, haut + 26], [premier.x + 27, cible.y]]);
-        } else {
-            fleche('tete', etat.tete, [[premier.x + 54, milieu], [cible.x + 27, milieu], [cible.x + 27, cible.y]]);
-        }
-    }
-    if (etat.p === undefined) {
-        return;
-    }
-    const haute = g.y0 - (g === COMPACT ? 30 : 40);
-    if (etat.p === null) {
-        const fin = coin(places.at(-1));
-        const x = fin.x + g.largeur + 20;
-        svg.append(etiquette('p', x, haute, 24, 22));
-        fleche('p', null, [[x + 24, haute + 11], [x + 50, haute + 11]], 'p');
-        nul('p', x + 54, haute + 16, 'start');
-    } else {
-        const cible = coin(etat.p);
-        const x = cible.x + g.largeur - 50;
-        svg.append(etiquette('p', x, haute, 24, 22));
-        fleche('p', etat.p, [[x + 12, haute + 22], [x + 12, cible.y]], 'p');
-    }
-}
-
-// tete on the left of the first block, its way down the left edge to another; p on the left
-// of its block, lower.
-function pointeursEnColonne({ etat, places, coin, g, fleche, nul, svg, plan }) {
-    const premier = places.length === 0 ? { x: g.x0, y: g.y0 } : coin(places[0]);
-    svg.append(etiquette('tete', 2, premier.y + 4, 48, 24));
-    if (etat.tete === null) {
-        fleche('tete', null, [[26, premier.y + 4], [26, premier.y - 16]]);
-        nul('tete', 26, premier.y - 21);
-    } else {
-        const cible = coin(etat.tete);
-        if (cible.y === premier.y) {
-            fleche('tete', etat.tete, [[50, premier.y + 16], [cible.x, premier.y + 16]]);
-        } else {
-            fleche('tete', etat.tete, [[10, premier.y + 28], [10, cible.y + 16], [cible.x, cible.y + 16]]);
-        }
-    }
-    if (etat.p === undefined) {
-        return;
-    }
-    if (etat.p === null) {
-        const y = plan.hauteur - 40;
-        svg.append(etiquette('p', 36, y, 24, 22));
-        fleche('p', null, [[60, y + 11], [g.x0 + 20, y + 11]], 'p');
-        nul('p', g.x0 + 24, y + 16, 'start');
-    } else {
-        const cible = coin(etat.p);
-        svg.append(etiquette('p', 36, cible.y + 44, 24, 22));
-        fleche('p', etat.p, [[60, cible.y + 55], [cible.x, cible.y + 55]], 'p');
-    }
 }

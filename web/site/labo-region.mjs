@@ -18,18 +18,19 @@
 // that are off, which a screen reader hears first and then takes the announcer's same text
 // for the same message again.
 import { creerAnnonceur } from './annonceur.mjs';
-import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
+import { creerDessin, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
+import { legendeDe } from './suivi.mjs';
 import { memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
 
 export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     const element = (id) => region.querySelector(`#${id}`);
-    const [construire, valeurs, retirer, x, erreur, sortie, svg, remarque, lien, url] =
+    const [construire, valeurs, retirer, x, erreur, sortie, svg, legende, remarque, lien, url, copie] =
         ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
-            'labo-remarque', 'labo-lien', 'labo-url'].map(element);
+            'labo-legende', 'labo-remarque', 'labo-lien', 'labo-url', 'labo-copie'].map(element);
     const annonceur = creerAnnonceur(element('labo-annonce'));
     // An action's output, then its remarks not said since the list was built: a remark is said
     // when it first applies.
@@ -39,13 +40,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         nouvelles.forEach((r) => remarquesDites.add(r));
         annonceur.dire([sortieDuCode, ...nouvelles].filter((t) => t !== '').join('\n'));
     };
-    // A row where it fits, a column where a row would shrink its text.
-    const dessin = creerDessin(svg, {
-        disposition: (largeur, vue) => {
-            const places = Math.max(3, vue.ordre.length + (vue.apart === null ? 0 : 1));
-            return largeur > 0 && largeur < 0.9 * largeurEnLigne(places, vue.apart !== null) ? 'colonne' : 'ligne';
-        },
-    });
+    const dessin = creerDessin(svg, { observer: region });
     let labo = null; // the promise of the module's instance, made at the first use
     let memoire = memoireVide();
     let courant = null; // the case on screen, { liste, retirer }, once a list is built
@@ -61,8 +56,11 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         return labo;
     };
 
-    // Nothing is drawn until a list is built.
-    const dessiner = () => dessin.montrer(courant === null ? null : vueApres(memoire));
+    // Nothing is drawn until a list is built. The caption says what the last action did.
+    const dessiner = (message = null) => {
+        dessin.montrer(courant === null ? null : vueApres(memoire));
+        legende.textContent = courant === null ? '' : legendeDe(memoire, message, 'La liste que le code vient de construire.');
+    };
 
     const alerter = (texte) => {
         erreur.textContent = texte;
@@ -81,6 +79,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     // A link shown because the clipboard was refused follows the case on screen, so that the
     // link that a teacher copies from it is always the case that the region shows.
     const suivreLeLien = () => {
+        copie.textContent = '';
         if (courant === null) {
             url.hidden = true;
         } else if (!url.hidden) {
@@ -137,7 +136,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             vuePas.retrait(avant, message, apres, 'labo');
             memoire = memoireApres(avant, message, apres);
             courant.retirer.push(v);
-            dessiner();
+            dessiner(message);
             suivreLeLien();
             const pourtant = message.type === 'absente' && avant.valeurs.includes(v)
                 ? `${v} est pourtant dans la liste, la recherche suppose la liste triée.`
@@ -187,7 +186,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         try {
             await navigator.clipboard.writeText(adresse);
             url.hidden = true;
-            remarquer('Le lien de ce cas est copié.');
+            copie.textContent = 'Le lien de ce cas est copié.';
             annonceur.dire('Le lien de ce cas est copié.');
         } catch {
             url.hidden = false;

@@ -5,7 +5,7 @@ import creerSuppression from './suppression.js';
 import { compiler } from './code.mjs';
 import { creerAnnonceur } from './annonceur.mjs';
 import { creerConsole } from './console.mjs';
-import { creerDessin, largeurEnLigne, vueApres } from './dessin.mjs';
+import { creerDessin, vueApres } from './dessin.mjs';
 import { creerExecutions } from './execution.mjs';
 import { lireSource } from './source.mjs';
 import { creerStatut } from './statut.mjs';
@@ -44,19 +44,11 @@ const console_ = creerConsole({
 const statut = creerStatut(element('etat'), { garderEnVue: console_.garderEnVue });
 
 // The main drawing: the memory after the last answer, its blocks ranked by allocation, the
-// one that the answer released set apart. Room for the three blocks that the program builds,
-// or two and the one released apart: it keeps this size from before the first output to the
-// end, and nothing under it moves. A row where it fits, a column where a row would shrink.
+// one that the answer released kept in its place. Room for the three blocks that the program
+// builds: it keeps this size from before the first output to the end, and nothing under it
+// moves. In the phone's band, one row, around the block removed.
 const RESERVE = 3;
-const dessin = creerDessin(element('dessin'), {
-    disposition: (largeur, vue) => {
-        if (bas.matches) {
-            return 'compact';
-        }
-        const rang = largeurEnLigne(Math.max(RESERVE, vue.ordre.length + 1), true);
-        return largeur > 0 && largeur < 0.9 * rang ? 'colonne' : 'ligne';
-    },
-});
+const dessin = creerDessin(element('dessin'), { rangs: () => (bas.matches ? 1 : Infinity) });
 const montrer = (memoire) => dessin.montrer(vueApres(memoire, RESERVE));
 // Drawn at once, empty, at its size, before the program prints anything.
 montrer(memoireVide());
@@ -65,15 +57,22 @@ bas.addEventListener('change', dessin.redessiner);
 
 const vuePas = creerVuePas({
     section: element('vue-pas'),
+    titre: element('titre-pas'),
     liste: element('pas'),
     texte: element('pas-texte'),
     annonce: element('pas-annonce'),
     lien: element('pas-lien'),
+    ligne: element('pas-ligne'),
     source: element('source'),
     svg: element('dessin-pas'),
     resume: element('pas-etat'),
     boutons: { precedent: element('pas-precedent'), suivant: element('pas-suivant'), tout: element('pas-tout') },
     lireSource,
+    // The band covers the bottom of the view while it is held there.
+    bande: () => {
+        const { top, bottom } = element('dessin').parentElement.getBoundingClientRect();
+        return bas.matches && top < innerHeight && bottom >= innerHeight - 1 ? innerHeight - top : 0;
+    },
 });
 
 const legende = element('legende');

@@ -8,7 +8,7 @@
 // montrer(memoire) hears the memory after each list shown, in short (tas.mjs's memoireApres);
 // fermeture() hears the closing text.
 import { creerLecteur } from './evenements.mjs';
-import { memoireApres } from './tas.mjs';
+import { memoireApres, nomDuBloc } from './tas.mjs';
 
 const POSITIONS = {
     seul: 'C’était le seul élément, tete devient null.',
@@ -16,6 +16,19 @@ const POSITIONS = {
     dernier: 'C’était le dernier élément. Le suivant de l’élément d’avant devient null.',
     interieur: 'C’était un élément intérieur. Ses deux voisins sont reliés l’un à l’autre.',
 };
+
+// The caption of the memory after an answer: what became of the value, and for a removal the
+// block given back, by name, and what the position of the element changed. `message` is the
+// program's, or null for the list just built, which `construite` words.
+export function legendeDe(memoire, message, construite = 'La liste que le programme vient de construire.') {
+    if (memoire.libere !== null) {
+        return `${message.valeur} est retiré de la liste, son bloc ${nomDuBloc(memoire.libere.bloc)} est rendu. ${POSITIONS[memoire.position] ?? ''}`;
+    }
+    if (message?.type === 'absente') {
+        return `${message.valeur} n’est pas dans la liste, elle ne change pas.`;
+    }
+    return construite;
+}
 
 export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
     let message = null;
@@ -33,13 +46,7 @@ export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
         }
         const { valeurs } = evenement;
         const apres = memoireApres(avant, message, valeurs);
-        if (apres.libere !== null) {
-            legende.textContent = `${message.valeur} est retiré de la liste. ${POSITIONS[apres.position] ?? ''}`;
-        } else if (message?.type === 'absente') {
-            legende.textContent = `${message.valeur} n’est pas dans la liste, elle ne change pas.`;
-        } else {
-            legende.textContent = 'La liste que le programme vient de construire.';
-        }
+        legende.textContent = legendeDe(apres, message);
         if (message !== null && avant !== null) {
             vuePas.retrait(avant, message, valeurs, 'dialogue');
         }

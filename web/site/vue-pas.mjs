@@ -3,7 +3,9 @@
 // comparison or the link just rewritten, and the line of src/list.cpp that does it; its
 // sentence is read by screen readers as the step changes.
 //
-//   const vue = creerVuePas({ section, liste, texte, annonce, lien, source, svg, resume, boutons, lireSource });
+//   const vue = creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, lireSource, bande });
+//                                        // bande(): how much of the view's bottom the phone's
+//                                        // band covers now, in px
 //   vue.retrait(avant, message, apres, de);  // after an answer: the list before it,
 //                                        // { valeurs, numeros }, the program's message, the list
 //                                        // after, and whose answer it is: 'dialogue' or 'labo'
@@ -13,6 +15,9 @@
 //
 // The steps are replayed by the rule of supprimerElement (pas.mjs) and shown only where they
 // end as the program's output says; otherwise the view says that it cannot show that removal.
+// The title says whose removal it is: the dialogue's last answer, or one made in Votre liste,
+// which brings the view to the learner. `ligne` repeats the line of the code that makes the
+// step, near its sentence, where the code box is out of sight on a phone.
 // They are the options of a listbox, the current one selected, its active descendant and
 // aria-current="step", each with its machine-readable form in data-pas. Pas suivant, Pas
 // précédent, Tout jouer, and the arrow keys, Home and End while the list has the focus, move
@@ -20,7 +25,7 @@
 // the option that becomes active; a move made by a button or by Tout jouer is said through
 // annonce, a live region, and a move by the list's keys only by the list, so that each step is
 // said once.
-import { creerDessin, largeurEnLigne } from './dessin.mjs';
+import { creerDessin } from './dessin.mjs';
 import { uneFoisParImage } from './image.mjs';
 import { pasVerifies } from './pas.mjs';
 import { enBlocs } from './tas.mjs';
@@ -28,14 +33,39 @@ import { enBlocs } from './tas.mjs';
 const TOUT_JOUER_MS = 700;
 const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
 
-export function creerVuePas({ section, liste, texte, annonce, lien, source, svg, resume, boutons, lireSource }) {
-    // A row where it keeps its text near its size, a column elsewhere. The blocks keep their
-    // places through the steps: those of the list before the answer.
+// A view too low for the drawing's rows and the sentence together (a phone's held sideways, or
+// with its keyboard open): the drawing takes one row, around p.
+const BASSE = '(max-height: 520px)';
+
+export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, lireSource, bande = () => 0 }) {
+    // The blocks keep their places through the steps: those of the list before the answer.
+    // While the learner steps, the block under p is kept in view.
+    const basse = matchMedia(BASSE);
+    let garderP = false;
     const dessin = creerDessin(svg, {
         observer: section,
-        disposition: (largeur, vue) =>
-            (largeur > 0 && largeur < 0.9 * (largeurEnLigne(Math.max(3, vue.ordre.length)) + 90) ? 'colonne' : 'ligne'),
+        rangs: () => (basse.matches ? 1 : Infinity),
+        apresDessin: () => {
+            const p = donnees?.rejeu.pas[courant]?.etat.p;
+            const bloc = p === undefined || p === null ? null : svg.querySelector(`[data-bloc="${p}"]`);
+            // The sentence and the drawing together where the view holds both, else the block
+            // under p with its label above it and its lanes under it; on a phone, above the
+            // band.
+            if (garderP && bloc !== null) {
+                const limite = innerHeight - bande();
+                const tout = [texte.getBoundingClientRect().top, svg.getBoundingClientRect().bottom];
+                const { top, bottom } = bloc.getBoundingClientRect();
+                const [haut, bas] = tout[1] - tout[0] <= limite ? tout : [top - 70, bottom + 60];
+                if (haut < 0) {
+                    scrollBy(0, haut);
+                } else if (bas > limite) {
+                    scrollBy(0, Math.min(haut, bas - limite));
+                }
+            }
+            garderP = false;
+        },
     });
+    basse.addEventListener('change', dessin.redessiner);
     let donnees = null; // { avant, x, rejeu, numeros }
     let de = null; // whose removal is shown, or was refused: 'dialogue' or 'labo'
     let courant = -1; // -1: the state before the answer
@@ -78,6 +108,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         for (const element of elementsDesLignes) {
             element.classList.toggle('courante', element === courante);
         }
+        ligne.textContent = i < 0 ? '' : `${i + 1}  ${lignes[i].trim()}`;
     };
 
     // The listbox's state, all of it, for the step `i` (-1: none): which option is selected
@@ -140,14 +171,19 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         dessin.montrer({
             etat: pas === undefined ? enBlocs(avant, numeros) : pas.etat,
             ordre: numeros,
-            reecrits: pas?.reecrit === undefined ? [] : [pas.reecrit],
+            reecrits: pas?.reecrits ?? [],
+            marque: pas ?? {},
+            avecP: true,
+            autour: pas?.etat.p ?? null,
         });
         montrerLePas();
     };
 
     // The buttons that can move from the current step. A button that stops acting while it
     // has the focus hands it to the steps, never to the page, the current step already active
-    // in them, so that the list says that step as it takes the focus. True when it did.
+    // in them, so that the list says that step as it takes the focus; without a scroll, which
+    // would take the block under p out of view where the list is far below it. True when it
+    // did.
     const activerBoutons = () => {
         const dernier = donnees === null ? -1 : donnees.rejeu.pas.length - 1;
         const avaitLeFocus = Object.values(boutons).find((b) => b === document.activeElement);
@@ -156,7 +192,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         boutons.tout.disabled = courant >= dernier;
         if (avaitLeFocus?.disabled && liste.children.length > 0) {
             focusItem(courant);
-            liste.focus();
+            liste.focus({ preventScroll: true });
             return true;
         }
         return false;
@@ -166,6 +202,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         if (donnees !== null) {
             courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
             revenu = true;
+            garderP = true;
             // The list says a step that its keys reach, or that it takes the focus on: the live
             // region then says nothing, and holds nothing old for browse mode to find.
             const auxPas = activerBoutons();
@@ -261,9 +298,17 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         }
     });
 
+    const TITRE = titre.textContent;
     return {
         retrait({ valeurs, numeros }, message, apres, origine) {
             de = origine;
+            titre.textContent = origine === 'labo' ? `Pas à pas, retrait de ${message.valeur} dans votre liste` : TITRE;
+            if (origine === 'labo') {
+                const { top, bottom } = section.getBoundingClientRect();
+                if (top < 0 || bottom > innerHeight) {
+                    section.scrollIntoView({ block: 'start' });
+                }
+            }
             const rejeu = pasVerifies(valeurs, numeros, message, apres);
             if (rejeu === null) {
                 vider(`Le pas à pas ne peut pas montrer la réponse ${message.valeur}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`);
@@ -274,6 +319,7 @@ export function creerVuePas({ section, liste, texte, annonce, lien, source, svg,
         vider(origine) {
             if (de === null || de === origine) {
                 de = null;
+                titre.textContent = TITRE;
                 vider();
             }
         },

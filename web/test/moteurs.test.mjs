@@ -18,7 +18,7 @@ import { servir } from '../banc/navigateur.mjs';
 import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../banc/natif.mjs';
 import { CAS_DES_PAS } from '../banc/cas-des-pas.mjs';
-import { flechesAttendues, lireLeDessin } from '../banc/contrat-dessin.mjs';
+import { flechesAttendues, lireLeDessin, marquesAttendues } from '../banc/contrat-dessin.mjs';
 import { lirePng } from '../banc/png.mjs';
 import { apresImages } from '../banc/images.mjs';
 
@@ -68,20 +68,47 @@ async function jouerLesPas(moteur, nom, largeur) {
         texte: document.getElementById('dessin-pas').getAttribute('aria-label'),
         principal: document.getElementById('dessin').getAttribute('aria-label'),
     })`);
-    const lettresMin = largeur <= 400 ? 10 : 0;
-    const lire = (selecteur) => onglet.evaluer(`(${lireLeDessin})('${selecteur}', ${lettresMin})`);
-    // Checks a drawing against the state that it must show.
+    const lire = (selecteur) => onglet.evaluer(`(${lireLeDessin})('${selecteur}', 12)`);
+    // Checks a drawing against the state that it must show, and a step's drawing against the
+    // step's marks; its blocks in rows, in the order of their places.
     // The drawing is read once it has settled: a resize of the window that the engine applies
     // late is drawn at the next frame.
-    const verifier = async (selecteur, etat, reecrits, qui) => {
+    const verifier = async (selecteur, etat, reecrits, qui, { pas = undefined, ordre = undefined } = {}) => {
         const lu = await attendre(() => lire(selecteur), (l) => l.fautes.length === 0);
         assert.deepEqual(lu.fautes, [], `${qui}: the geometry, in a window ${await onglet.evaluer('innerWidth')} px wide`);
         assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), reecrits), `${qui}: the arrows`);
-        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, val, libere })), `${qui}: the blocks`);
+        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, nom: `b${bloc}`, val, libere })), `${qui}: the blocks`);
+        assert.deepEqual(lu.marques, marquesAttendues(pas), `${qui}: the marks`);
+        if (ordre !== undefined && lu.plus === null) {
+            assert.deepEqual(lu.rangs.flat(), ordre, `${qui}: the blocks in rows, in their places' order`);
+        }
         if (lu.traits.p !== undefined && lu.traits.reecrit !== undefined) {
             assert.notEqual(lu.traits.p, lu.traits.reecrit, `${qui}: p is drawn like a rewritten link`);
         }
+        return lu;
     };
+    // Where the step view's parts are, from its top: none of them moves from step to step.
+    const PLACES = `(() => {
+        const haut = document.getElementById('vue-pas').getBoundingClientRect().top;
+        return ['pas-precedent', 'pas-suivant', 'pas-tout', 'pas-texte', 'pas-lien', 'pas-ligne', 'dessin-pas', 'source']
+            .map((id) => { const r = document.getElementById(id).getBoundingClientRect(); return [id, Math.round(r.top - haut), Math.round(r.height)].join(' '); });
+    })()`;
+    // The block under p, whole in the view.
+    const P_EN_VUE = `(() => {
+        const vers = document.querySelector('#dessin-pas [data-de="p"]')?.dataset.vers;
+        const bloc = vers === undefined || vers === 'null' ? null : document.querySelector(\`#dessin-pas [data-bloc="\${vers}"]\`);
+        if (bloc === null) { return 'oui'; }
+        const r = bloc.getBoundingClientRect();
+        return r.top >= 0 && r.bottom <= innerHeight ? 'oui' : \`from \${r.top} to \${r.bottom} in a view \${innerHeight} px high, scrolled to \${scrollY}\`;
+    })()`;
+    // No line of the code box is broken: each is one row, scrolled sideways if need be.
+    // Its text without the line's own end, on one row.
+    const LIGNES_ENTIERES = `[...document.querySelectorAll('#source .ligne')].filter((l) => {
+        const r = document.createRange();
+        r.setStart(l.firstChild, 0);
+        r.setEnd(l.firstChild, l.firstChild.length - 1);
+        return new Set([...r.getClientRects()].map((b) => Math.round(b.top))).size > 1;
+    }).map((l) => l.textContent)`;
     await attendre(lignes, invite);
     await onglet.cliquer('#journal');
     let memoire = memoireApres(null, null, [3, 7, 8]);
@@ -112,19 +139,25 @@ async function jouerLesPas(moteur, nom, largeur) {
         const principal = etatApres(memoire);
         const chargee = await attendre(vue, (v) => v.pas.join() === attendus.join() && v.principal === texteDEtat(principal));
         assert.deepEqual(chargee.pas, attendus, `the steps of ${valeur}, the console ending ${JSON.stringify((await lignes()).slice(-4))}, the focus on #${await onglet.evaluer('document.activeElement.id')}`);
-        await verifier('#dessin', principal, memoire.reecrits, `${nom} ${largeur} px, the drawing after ${valeur}`);
+        await verifier('#dessin', principal, memoire.reecrits, `${nom} ${largeur} px, the drawing after ${valeur}`, { ordre: memoire.places });
+        assert.deepEqual(await onglet.evaluer(LIGNES_ENTIERES), [], `${nom} ${largeur} px: lines of the code box broken`);
+        let places = null;
         const etats = [enBlocs(avant.valeurs, avant.numeros), ...rejeu.pas.map((pas) => pas.etat)];
         for (let k = -1; k < attendus.length; k++) {
             if (k >= 0) {
                 await onglet.cliquer('#pas-suivant');
             }
-            const reecrit = rejeu.pas[k]?.reecrit;
             const etat = etats[k + 1];
-            const texte = texteDEtat(etat, reecrit);
+            const texte = texteDEtat(etat, rejeu.pas[k]);
             const v = await attendre(vue, (w) => w.courant === k && w.texte === texte);
             assert.equal(v.courant, k, `${valeur}, step ${k}`);
             assert.equal(v.texte, texte, `${valeur}, step ${k}: the text alternative`);
-            await verifier('#dessin-pas', etat, reecrit === undefined ? [] : [reecrit], `${nom} ${largeur} px, ${valeur}, step ${k} (${attendus[k] ?? 'before'})`);
+            const qui = `${nom} ${largeur} px, ${valeur}, step ${k} (${attendus[k] ?? 'before'})`;
+            await verifier('#dessin-pas', etat, rejeu.pas[k]?.reecrits ?? [], qui, { pas: rejeu.pas[k], ordre: avant.numeros });
+            const ici = await onglet.evaluer(PLACES);
+            places ??= ici;
+            assert.deepEqual(ici, places, `${qui}: the step view's parts moved`);
+            assert.equal(await onglet.evaluer(P_EN_VUE), 'oui', `${qui}: the block under p is out of view`);
             const gardee = (valeur === '7' && (k === 5 || k === 6)) || (valeur === '3' && attendus[k]?.startsWith('tete'));
             if (gardee || (valeur === '7' && k >= 0)) {
                 // The step's sentence at the top of the window, its drawing and code under it.
@@ -273,7 +306,7 @@ async function auTelephone(moteur, nom, largeur, hauteur) {
             return x;
         }, (x) => x.relancer.bas <= Math.min(x.vue, x.bande.haut) + 0.5, 3000);
         assert.ok(apres.relancer.bas <= Math.min(apres.vue, apres.bande.haut) + 0.5 && apres.fin.haut >= 0, `${qui}: the buttons at ${JSON.stringify(apres.fin)}, ${JSON.stringify(apres.relancer)}`);
-        assert.ok(apres.champ.haut >= 0, `${qui}: the field at ${JSON.stringify(apres.champ)} once the buttons are in view`);
+        assert.ok(apres.champ.haut >= 0, `${qui}: the field at ${JSON.stringify(apres.champ)} once the buttons are in view, scrolled by ${defilement}: ${JSON.stringify(apres)}`);
         await onglet.evaluer(`(scrollBy(0, ${-defilement}), 0)`);
         if (valeur === '3') {
             await onglet.capture(path.join(captures, `telephone-${nom}-${largeur}x${hauteur}.png`));
@@ -332,7 +365,6 @@ async function jouerLeLabo(moteur, nom, largeur) {
     const { memoireApres } = await import('../site/tas.mjs');
     const onglet = await moteur.ouvrir(adresseDuSite, { largeur, hauteur: 1000 });
     await attendre(async () => nettoyer((await onglet.evaluer(LIGNES)).split('\n')), invite);
-    const lettresMin = largeur <= 400 ? 10 : 0;
     // The region after a build and its removals, each value of `retirer` removed in turn.
     const verifier = async (valeurs, retirer, qui) => {
         const appels = [`c ${valeurs.join(' ')}`, ...retirer.map((x) => `r ${x}`)];
@@ -350,10 +382,11 @@ async function jouerLeLabo(moteur, nom, largeur) {
         if (rejeu !== null) {
             assert.deepEqual(vu.pas, rejeu.pas.map((p) => p.forme), `${qui}: the steps of the last removal`);
         }
-        const lu = await attendre(() => onglet.evaluer(`(${lireLeDessin})('#labo-dessin', ${lettresMin})`), (l) => l.fautes.length === 0);
+        const lu = await attendre(() => onglet.evaluer(`(${lireLeDessin})('#labo-dessin', 12)`), (l) => l.fautes.length === 0);
         assert.deepEqual(lu.fautes, [], `${qui}: the geometry`);
         assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), memoire.reecrits), `${qui}: the arrows`);
-        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, val, libere })), `${qui}: the blocks`);
+        assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, nom: `b${bloc}`, val, libere })), `${qui}: the blocks`);
+        assert.deepEqual(lu.rangs.flat(), memoire.places, `${qui}: the blocks in rows, in their places' order`);
         return vu;
     };
     for (const [valeurs, x, remarque] of CAS_PRETS) {

@@ -166,14 +166,17 @@ decrirePage('the page in Chromium: for every reader', (p) => {
         await page.fermer();
     });
 
-    test('the drawing keeps its contrast in light, dark and forced colours', async () => {
+    // Each text and stroke of the main drawing, and of the step view's at each step of the
+    // removal of 3, whose steps mark the link followed, the value compared, this step's link,
+    // its ghost and the block given back; a stroke drawn faint is measured as it shows.
+    test('the drawings and every mark keep their contrast in light, dark and forced colours', async () => {
         for (const [colorScheme, forcedColors] of [['light', 'none'], ['dark', 'none'], ['dark', 'active'], ['light', 'active']]) {
             const page = await ouvrir({ colorScheme, forcedColors });
             await repondre(page, '3'); // tete moves: highlighted text and links
             await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t));
-            const mesures = await page.evaluate(() => {
-                const fond = getComputedStyle(document.querySelector('.liste')).backgroundColor;
-                const val = getComputedStyle(document.querySelector('#dessin rect.val')).fill;
+            const mesurer = (selecteur) => page.evaluate((dessin) => {
+                const fond = getComputedStyle(document.querySelector(dessin).closest('section')).backgroundColor;
+                const val = getComputedStyle(document.querySelector(`${dessin} [data-bloc]:not([data-libere]) rect.val`)).fill;
                 // A text lies on the val cell whose box holds its middle, or on the page.
                 const surVal = (t) => {
                     const b = t.getBoundingClientRect();
@@ -184,22 +187,41 @@ decrirePage('the page in Chromium: for every reader', (p) => {
                         return x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
                     });
                 };
-                const textes = [...document.querySelectorAll('#dessin text')].map((t) => ({
+                // A colour drawn at an opacity, over the background, as it shows.
+                const vu = (couleur, opacite) => {
+                    const [c, f] = [couleur, fond].map((x) => x.match(/[\d.]+/g).slice(0, 3).map(Number));
+                    return `rgb(${c.map((v, i) => Math.round(opacite * v + (1 - opacite) * f[i])).join(', ')})`;
+                };
+                const textes = [...document.querySelectorAll(`${dessin} text`)].map((t) => ({
                     quoi: t.textContent,
                     couleur: getComputedStyle(t).fill,
                     derriere: surVal(t) ? val : fond,
                 }));
-                const traits = [...document.querySelectorAll('#dessin .lien, #dessin [data-bloc] rect, #dessin [data-pointeur] rect')]
-                    .map((l) => ({ quoi: l.getAttribute('class') ?? l.tagName, couleur: getComputedStyle(l).stroke }));
+                const traits = [...document.querySelectorAll(`${dessin} .lien, ${dessin} [data-bloc] rect, ${dessin} [data-pointeur] rect`)]
+                    .map((l) => ({ quoi: l.getAttribute('class') ?? l.tagName, couleur: vu(getComputedStyle(l).stroke, Number(getComputedStyle(l).opacity)) }));
                 return { fond, textes, traits };
-            });
+            }, selecteur);
             const nom = `${colorScheme}, forced colours ${forcedColors}`;
-            for (const t of mesures.textes) {
-                assert.ok(contraste(t.couleur, t.derriere) >= 4.5, `${nom}: text ${t.quoi} has ${contraste(t.couleur, t.derriere).toFixed(2)}:1`);
+            const verifier = (mesures, qui) => {
+                for (const t of mesures.textes) {
+                    assert.ok(contraste(t.couleur, t.derriere) >= 4.5, `${nom}, ${qui}: text ${t.quoi} has ${contraste(t.couleur, t.derriere).toFixed(2)}:1`);
+                }
+                for (const t of mesures.traits) {
+                    assert.ok(contraste(t.couleur, mesures.fond) >= 3, `${nom}, ${qui}: ${t.quoi} has ${contraste(t.couleur, mesures.fond).toFixed(2)}:1`);
+                }
+            };
+            verifier(await mesurer('#dessin'), 'the main drawing');
+            const marques = new Set();
+            for (let k = 1; k <= 5; k++) {
+                await page.click('#pas-suivant');
+                await attendre(() => page.locator('#pas [aria-current="step"]').count(), (n) => n === 1);
+                await attendre(() => page.evaluate((i) => document.querySelector('#pas [aria-current="step"]')?.id === `pas-${i}`, k), (v) => v);
+                await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+                const mesures = await mesurer('#dessin-pas');
+                mesures.traits.forEach((t) => t.quoi.split(' ').forEach((c) => marques.add(c)));
+                verifier(mesures, `step ${k}`);
             }
-            for (const t of mesures.traits) {
-                assert.ok(contraste(t.couleur, mesures.fond) >= 3, `${nom}: ${t.quoi} has ${contraste(t.couleur, mesures.fond).toFixed(2)}:1`);
-            }
+            assert.deepEqual(['suivi', 'compare', 'ce-pas', 'fantome', 'reecrit', 'p'].filter((m) => !marques.has(m)), [], `${nom}: every mark was measured`);
             await page.screenshot({ path: path.join(captures, `couleurs-${colorScheme}-${forcedColors}.png`), fullPage: true });
             await page.fermer();
         }

@@ -16,9 +16,9 @@ decrirePage('the page in Chromium: its drawings', (p) => {
     // tete's arrow when it moved), the element that left, and the caption.
     const reponses = [
         { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste, elle ne change pas\.$/ },
-        { valeur: '7', liste: 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste\. C’était un élément intérieur\. /u },
-        { valeur: '8', liste: 'tete pointe sur 3. Après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste\. C’était le dernier élément\. /u },
-        { valeur: '3', liste: 'tete vaut null, la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste\. C’était le seul élément, tete devient null\.$/ },
+        { valeur: '7', liste: 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste, son bloc b1 est rendu\. C’était un élément intérieur\. /u },
+        { valeur: '8', liste: 'tete pointe sur 3. Après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste, son bloc b2 est rendu\. C’était le dernier élément\. /u },
+        { valeur: '3', liste: 'tete vaut null, la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste, son bloc b0 est rendu\. C’était le seul élément, tete devient null\.$/ },
     ];
     const reecrits = (dessin) => dessin.locator('[data-reecrit]:not([data-de="tete"])').count();
     const teteReecrite = (dessin) => dessin.locator('[data-reecrit][data-de="tete"]').count();
@@ -46,7 +46,7 @@ decrirePage('the page in Chromium: its drawings', (p) => {
         // The first element, in a run of its own: tete moves, and the new first's precedent.
         const page = await ouvrir();
         await repondre(page, '3');
-        assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t)), /^3 est retiré de la liste\. C’était le premier élément/);
+        assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => /premier/.test(t)), /^3 est retiré de la liste, son bloc b0 est rendu\. C’était le premier élément/);
         assert.equal(await reecrits(page.locator('#dessin')), 1);
         assert.equal(await teteReecrite(page.locator('#dessin')), 1);
         await page.fermer();

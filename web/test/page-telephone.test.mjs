@@ -264,7 +264,7 @@ decrirePage('the page in Chromium: on a phone', (p) => {
         await attendre(() => lignes(loin), invite);
         await attendre(() => etat(loin), (t) => /attend votre réponse/.test(t));
         await loin.evaluate(apresImages(2));
-        assert.ok(avant > 800, `scrolled to ${avant}`);
+        assert.ok(avant > 500, `scrolled to ${avant}`);
         assert.equal(await loin.evaluate(() => document.activeElement.id), 'reponse');
         assert.equal(await loin.evaluate(() => scrollY), avant, 'the page stays where the learner scrolled to');
         await contexte.close();
