@@ -59,7 +59,7 @@ const ECOUTE = `(() => {
     return true;
 })()`;
 
-const CLES_WEBDRIVER = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Control: '\uE009', Shift: '\uE008', End: '\uE010' };
+const CLES_WEBDRIVER = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Control: '\uE009', Shift: '\uE008', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015' };
 
 // A tab of a browser driven by playwright-core or puppeteer-core, whose pages have the same
 // calls for what is used here; `touche` presses a key, a chord such as Control+D included.

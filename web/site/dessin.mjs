@@ -75,6 +75,10 @@ const VOIES = { suivant: 30, precedent: 38 };
 export const largeurDeValeur = (blocs) =>
     Math.max(G.valMin, Math.ceil(Math.max(1, ...blocs.map((b) => String(b.val).length)) * G.chiffre) + 14);
 
+// The longest comparison of two of these values, "-2147483648 = -2147483648" (13 px, bold,
+// monospaced).
+const largeurDeComparaison = (blocs) => (2 * Math.max(1, ...blocs.map((b) => String(b.val).length)) + 3) * 7.9;
+
 // How many blocks a row of `largeur` px holds, for blocks whose val cell is `val` wide.
 export const parRang = (largeur, val) =>
     Math.max(1, Math.floor((largeur - G.gauche - G.droite + G.ecart) / (2 * G.cellule + val + G.ecart)));
@@ -109,9 +113,11 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
         vus,
         avant: debut,
         apres: ordre.length - debut - vus.length,
-        canalDroit: fin + 12,
+        // The lane that goes up the right, beyond the longest row, and beyond the longest
+        // comparison that a step of these values can show above a block.
+        canalDroit: Math.max(fin + 12, avecP ? 53 + largeurDeComparaison(etat.blocs) : 0),
         // Never narrower than its legend, and the window's sign beside it.
-        largeur: Math.max(fin + G.droite, fenetre ? 340 : 200),
+        largeur: Math.max(fin + G.droite, avecP ? 61 + largeurDeComparaison(etat.blocs) : 0, fenetre ? 340 : 200),
         hauteur: nRangs * pas + G.legende,
         bas: nRangs * pas,
     };
@@ -262,6 +268,14 @@ function peintre(svg) {
             blocs.append(dessinerBloc(etat.blocs.find((b) => b.bloc === n), places.get(n), plan, n === marque.compare?.bloc));
         }
 
+        // Whether b is a's neighbour on the side of `champ`, in the same row: the arrow is
+        // straight; else it goes round, down from its cell.
+        const estVoisin = (a, b, champ) => b.rang === a.rang && b.colonne === a.colonne + (champ === 'suivant' ? 1 : -1);
+        const { fantome } = marque;
+        const [nFantome, champFantome] = fantome === undefined || fantome.de === 'tete' ? [] : fantome.de.split('.');
+        const fantomeEnBas = champFantome !== undefined && places.has(Number(nFantome)) && places.has(fantome.vers)
+            && !estVoisin(places.get(Number(nFantome)), places.get(fantome.vers), champFantome) ? fantome.de : null;
+
         // A pointer of a block, from its field's cell, to `cible` or null. `genre` is the
         // ghost's, else the link's own.
         const lier = (de, depuis, champ, cible, genre = undefined) => {
@@ -270,15 +284,18 @@ function peintre(svg) {
             const bas = a.y + H;
             const b = cible === null ? undefined : places.get(cible);
             if (b === undefined) {
-                // null, or a block out of the window: the word under the cell.
+                // null, or a block out of the window: the word under the cell; beside the
+                // arrow, towards the block's middle, where this step's ghost leaves the cell
+                // downwards, so that the ghost does not run through it.
                 fleche(de, cible, [[sx, a.y + H / 2], [sx, bas + 7]], genre);
                 if (genre !== 'fantome') {
-                    mot({ x: sx, y: bas + 23, 'text-anchor': 'middle', class: cible === null ? 'null' : 'hors', [cible === null ? 'data-nul' : 'data-hors']: de },
+                    const [x, ancre] = de !== fantomeEnBas ? [sx, 'middle'] : champ === 'precedent' ? [sx + 5, 'start'] : [sx - 5, 'end'];
+                    mot({ x, y: bas + 23, 'text-anchor': ancre, class: cible === null ? 'null' : 'hors', [cible === null ? 'data-nul' : 'data-hors']: de },
                         cible === null ? 'null' : '…');
                 }
                 return;
             }
-            const voisin = b.rang === a.rang && b.colonne === a.colonne + (champ === 'suivant' ? 1 : -1);
+            const voisin = estVoisin(a, b, champ);
             if (voisin) {
                 // Straight, suivant's higher than precedent's, so that the two do not cross.
                 const [dy, ex] = champ === 'suivant' ? [12, b.x] : [H - 12, b.x + W];
@@ -342,7 +359,6 @@ function peintre(svg) {
         }
 
         // The ghost of the link that this step rewrote, where it pointed before.
-        const fantome = marque.fantome;
         if (fantome !== undefined) {
             if (fantome.de === 'tete') {
                 tete(fantome.vers, 'fantome');
@@ -354,14 +370,14 @@ function peintre(svg) {
             }
         }
 
-        // The comparison, on the right of p's label, or on its left at the end of a row.
+        // The comparison, above p's label, centred on the block, kept clear of tete's label
+        // and of the lanes that run up and down the margins.
         const compare = marque.compare;
         if (compare !== undefined && places.has(compare.bloc)) {
             const b = places.get(compare.bloc);
-            const cx = milieu(compare.bloc);
             const large = compare.texte.length * 7.9;
-            const aDroite = cx + 16 + large <= plan.canalDroit - 6;
-            mot({ x: aDroite ? cx + 16 : cx - 16, y: b.haut + 46, 'text-anchor': aDroite ? 'start' : 'end', class: 'comparaison', 'data-comparaison': compare.texte }, compare.texte);
+            const x = Math.max(b.rang === 0 ? 48 : 24, Math.min(milieu(compare.bloc) - large / 2, plan.canalDroit - 5 - large));
+            mot({ x, y: b.haut + 25, class: 'comparaison', 'data-comparaison': compare.texte }, compare.texte);
         }
 
         // Under the rows: what a block's cells are, and on the right the blocks that the

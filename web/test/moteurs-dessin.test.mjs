@@ -1,0 +1,158 @@
+// The drawings of lists that learners type, in the three engines, at a phone's, a tablet's and
+// a desktop's width: Votre liste with wide values, a value twice, a list out of order and
+// twelve values, each removing its first, an inner, its last and an absent value, from a
+// shared link. At every step of each removal, the step view's drawing is read back from its
+// data-* and checked against its geometry (contrat-dessin.mjs) and against the replay's state
+// and marks, which trace.test.mjs proves against the compiled program's memory; none of the
+// step view's parts moves from one step to the next, and the block under p is in view. The
+// region's drawing and caption after each removal too. Screenshots of the first, a middle and
+// the last step of each removal at 390 and 1280 px, and of every step of removing 7 from
+// 3 7 7 8, go to CAPTURES (build-web/captures), to be looked at.
+//
+//   node --test web/test/moteurs-dessin.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { flechesAttendues, lireLeDessin, marquesAttendues } from '../banc/contrat-dessin.mjs';
+import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { attendre } from '../banc/natif.mjs';
+import { servir } from '../banc/navigateur.mjs';
+import { rejouer } from '../site/pas.mjs';
+import { legendeDe } from '../site/suivi.mjs';
+import { enBlocs, etatApres, memoireApres, pointeurs, texteDEtat } from '../site/tas.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
+const captures = path.resolve(racine, process.env.CAPTURES ?? 'build-web/captures');
+const sansSite = !fs.existsSync(path.join(site, 'index.html')) && `no site built in ${site}`;
+
+// Each list, a short name for its screenshots, and the values removed: its first, an inner,
+// its last, and an absent one.
+const CAS = [
+    ['larges', [-2147483648, 2147483647, 0, -1, 5], [-2147483648, 0, 5, 7]],
+    ['doublons', [3, 7, 7, 8], [3, 7, 8, 5]],
+    ['desordre', [9, 2, 5, 5, -3, 12], [9, 5, 12, 7]],
+    ['douze', [-40, -7, 0, 3, 3, 8, 15, 21, 99, 100, 512, 1024], [-40, 15, 1024, 50]],
+];
+const LARGEURS = [[390, 844], [820, 1000], [1280, 800]];
+
+// What the page shows at a step, and the drawings read back, in one call.
+const LIRE = (lettres) => `(() => ({
+    titre: document.getElementById('titre-pas').textContent,
+    pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
+    courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
+    texte: document.getElementById('dessin-pas').getAttribute('aria-label'),
+    dessin: (${lireLeDessin})('#dessin-pas', ${lettres}),
+    // Where the step view's parts are, from its top: none of them moves from step to step.
+    places: (() => {
+        const haut = document.getElementById('vue-pas').getBoundingClientRect().top;
+        return ['pas-precedent', 'pas-suivant', 'pas-tout', 'pas-texte', 'pas-lien', 'pas-ligne', 'dessin-pas', 'source']
+            .map((id) => { const r = document.getElementById(id).getBoundingClientRect(); return [id, Math.round(r.top - haut), Math.round(r.height)].join(' '); });
+    })(),
+    // The block under p, whole in the view, or why not.
+    pEnVue: (() => {
+        const vers = document.querySelector('#dessin-pas [data-de="p"]')?.dataset.vers;
+        const bloc = vers === undefined || vers === 'null' ? null : document.querySelector('#dessin-pas [data-bloc="' + vers + '"]');
+        if (bloc === null) { return 'oui'; }
+        const r = bloc.getBoundingClientRect();
+        return r.top >= 0 && r.bottom <= innerHeight ? 'oui' : 'from ' + r.top + ' to ' + r.bottom + ' in a view ' + innerHeight + ' px high';
+    })(),
+    // The step buttons and the drawing together in the view.
+    ensemble: document.getElementById('dessin-pas').getBoundingClientRect().bottom - document.getElementById('pas-precedent').getBoundingClientRect().top,
+    vue: innerHeight,
+}))()`;
+const REGION = (lettres) => `(() => ({
+    dessin: (${lireLeDessin})('#labo-dessin', ${lettres}),
+    texte: document.getElementById('labo-dessin').getAttribute('aria-label'),
+    legende: document.getElementById('labo-legende').textContent,
+    erreur: document.getElementById('labo-erreur').textContent,
+}))()`;
+
+// Checks a drawing read back against the state that it must show.
+function verifierDessin(lu, etat, reecrits, ordre, qui) {
+    assert.deepEqual(lu.fautes, [], `${qui}: the geometry`);
+    assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), reecrits), `${qui}: the arrows`);
+    assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, nom: `b${bloc}`, val, libere })), `${qui}: the blocks`);
+    if (lu.plus === null) {
+        assert.deepEqual(lu.rangs.flat(), ordre, `${qui}: the blocks in rows, in their places' order`);
+    }
+}
+
+async function jouer(moteur, nom, largeur, hauteur, adresse) {
+    const onglet = await moteur.ouvrir(adresse, { largeur, hauteur });
+    const photographier = largeur === 390 || largeur === 1280;
+    for (const [cas, liste, retraits] of CAS) {
+        for (const x of retraits) {
+            const qui = `${nom} ${largeur} px, ${liste.join(' ')} less ${x}`;
+            const rejeu = rejouer(liste, x);
+            const formes = rejeu.pas.map((p) => p.forme);
+            const avant = memoireApres(null, null, liste);
+            const message = { type: rejeu.trouve ? 'reussie' : 'absente', valeur: x };
+            const apres = memoireApres(avant, message, rejeu.apres);
+            // The same document each time: a link that changes only its fragment plays its case.
+            await onglet.aller(`${adresse}#liste=${liste.join(',')}&retirer=${x}`);
+            const titre = `Pas à pas, retrait de ${x} dans votre liste`;
+            const debut = await attendre(() => onglet.evaluer(LIRE(12)), (v) => v.titre === titre && v.pas.join() === formes.join() && v.courant === -1);
+            assert.deepEqual([debut.titre, debut.pas], [titre, formes], `${qui}: the step view`);
+            // The region after the removal: its drawing, with the block given back in its place,
+            // and its caption.
+            const region = await attendre(() => onglet.evaluer(REGION(12)), (r) => r.texte === texteDEtat(etatApres(apres)) && r.dessin.fautes.length === 0);
+            assert.equal(region.erreur, '', `${qui}: no error`);
+            verifierDessin(region.dessin, etatApres(apres), apres.reecrits, apres.places, `${qui}, the region`);
+            assert.equal(region.legende, legendeDe(apres, message, 'La liste que le code vient de construire.'), `${qui}: the region's caption`);
+            // Every step, from the list's keys, as a keyboard user steps.
+            const etats = [enBlocs(liste), ...rejeu.pas.map((p) => p.etat)];
+            let places = null;
+            for (let k = -1; k < rejeu.pas.length; k++) {
+                const pas = rejeu.pas[k];
+                if (k >= 0) {
+                    await onglet.evaluer("(document.getElementById('pas').focus({ preventScroll: true }), 0)");
+                    await onglet.touche('ArrowRight');
+                }
+                const attendu = texteDEtat(etats[k + 1], pas);
+                const v = await attendre(() => onglet.evaluer(LIRE(12)), (w) => w.courant === k && w.texte === attendu && w.dessin.fautes.length === 0);
+                const ici = `${qui}, step ${k + 1} (${pas?.forme ?? 'before'})`;
+                assert.equal(v.courant, k, ici);
+                assert.equal(v.texte, attendu, `${ici}: the text alternative`);
+                verifierDessin(v.dessin, etats[k + 1], pas?.reecrits ?? [], liste.map((_, i) => i), ici);
+                assert.deepEqual(v.dessin.marques, marquesAttendues(pas), `${ici}: the marks`);
+                places ??= v.places;
+                assert.deepEqual(v.places, places, `${ici}: the step view's parts moved`);
+                assert.equal(v.pEnVue, 'oui', `${ici}: the block under p is out of view`);
+                if (largeur === 1280 && cas === 'douze') {
+                    assert.ok(v.ensemble <= v.vue, `${ici}: the step buttons and the drawing of twelve blocks take ${v.ensemble} px of a view ${v.vue} px high`);
+                }
+                const milieu = Math.floor(rejeu.pas.length / 2);
+                if (photographier && (k === 0 || k === milieu || k === rejeu.pas.length - 1 || (cas === 'doublons' && x === 7))) {
+                    await onglet.capture(path.join(captures, `dessin-${nom}-${largeur}-${cas}-${x}-${k + 1}.png`));
+                }
+            }
+        }
+    }
+    assert.deepEqual(await onglet.erreurs(), []);
+    await onglet.fermer();
+}
+
+describe('the drawings of the lists that learners type, in three engines', { skip: sansSite }, () => {
+    let serveur;
+    before(async () => {
+        fs.mkdirSync(captures, { recursive: true });
+        serveur = await servir(site);
+    });
+    after(() => serveur?.fermer());
+
+    for (const nom of MOTEURS) {
+        test(nom, { skip: sansMoteur(nom) }, async () => {
+            const moteur = await demarrer(nom);
+            try {
+                for (const [largeur, hauteur] of LARGEURS) {
+                    await jouer(moteur, nom, largeur, hauteur, serveur.adresse);
+                }
+            } finally {
+                await moteur.fermer();
+            }
+        });
+    }
+});
