@@ -52,7 +52,7 @@
 //    data-vers (where it pointed before);
 //  - a comparison is a <text data-comparaison>, the window's signs <text data-plus>.
 import { uneFoisParImage } from './image.mjs';
-import { nomDuBloc, texteDEtat } from './tas.mjs';
+import { etatApres, nomDuBloc, texteDEtat } from './tas.mjs';
 
 const NS = 'http://www.w3.org/2000/svg';
 
@@ -124,25 +124,15 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
 }
 
 // The view of the memory after an answer, given in short as tas.mjs's memoireApres gives it:
-// the blocks in their places, the one released kept in its own, the links rewritten marked.
-export const vueApres = (memoire, reserve = 0) => ({
-    etat: etatApresEnPlace(memoire),
+// the blocks in their places, the one released kept in its own, the links rewritten marked;
+// `autour` the block that a window keeps.
+export const vueApres = (memoire, { reserve = 0, autour = null } = {}) => ({
+    etat: etatApres(memoire),
     ordre: memoire.places ?? memoire.numeros,
     reecrits: memoire.reecrits,
     reserve,
-    autour: memoire.libere?.bloc ?? null,
+    autour,
 });
-
-function etatApresEnPlace({ valeurs, numeros, libere }) {
-    const blocs = valeurs.map((v, i) => ({
-        bloc: numeros[i], val: v, precedent: i === 0 ? null : numeros[i - 1], suivant: i === valeurs.length - 1 ? null : numeros[i + 1], libere: false,
-    }));
-    if (libere) {
-        blocs.push({ ...libere, precedent: null, suivant: null, libere: true });
-    }
-    blocs.sort((a, b) => a.bloc - b.bloc);
-    return { blocs, tete: valeurs.length === 0 ? null : numeros[0], p: undefined };
-}
 
 export function creerDessin(svg, { observer = svg.parentElement, rangs = () => Infinity, apresDessin = () => {} } = {}) {
     let vue = null;

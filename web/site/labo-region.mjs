@@ -21,7 +21,7 @@ import { creerAnnonceur } from './annonceur.mjs';
 import { creerDessin, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
-import { legendeDe } from './suivi.mjs';
+import { autourDe, legendeDe } from './suivi.mjs';
 import { memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
@@ -57,8 +57,8 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     };
 
     // Nothing is drawn until a list is built. The caption says what the last action did.
-    const dessiner = (message = null) => {
-        dessin.montrer(courant === null ? null : vueApres(memoire));
+    const dessiner = (message = null, avant = null) => {
+        dessin.montrer(courant === null ? null : vueApres(memoire, { autour: autourDe(avant, message, memoire) }));
         legende.textContent = courant === null ? '' : legendeDe(memoire, message, 'La liste que le code vient de construire.');
     };
 
@@ -136,7 +136,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             vuePas.retrait(avant, message, apres, 'labo');
             memoire = memoireApres(avant, message, apres);
             courant.retirer.push(v);
-            dessiner(message);
+            dessiner(message, avant);
             suivreLeLien();
             const pourtant = message.type === 'absente' && avant.valeurs.includes(v)
                 ? `${v} est pourtant dans la liste, la recherche suppose la liste triée.`

@@ -49,7 +49,7 @@ const statut = creerStatut(element('etat'), { garderEnVue: console_.garderEnVue 
 // moves. In the phone's band, one row, around the block removed.
 const RESERVE = 3;
 const dessin = creerDessin(element('dessin'), { rangs: () => (bas.matches ? 1 : Infinity) });
-const montrer = (memoire) => dessin.montrer(vueApres(memoire, RESERVE));
+const montrer = (memoire, autour = null) => dessin.montrer(vueApres(memoire, { reserve: RESERVE, autour }));
 // Drawn at once, empty, at its size, before the program prints anything.
 montrer(memoireVide());
 dessin.maintenant();

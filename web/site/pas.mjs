@@ -158,6 +158,13 @@ export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
     return { pas, trouve: true, apres: reste };
 }
 
+// The block where the search for x in `valeurs` (blocks `numeros`) stopped: the last that p
+// was on. null for an empty list.
+export function ouSArrete(valeurs, numeros, x) {
+    const sur = rejouer(valeurs, x, numeros).pas.map((pas) => pas.etat.p).filter((p) => p !== null);
+    return sur.at(-1) ?? null;
+}
+
 // The replay of removing `message.valeur` from `valeurs` (blocks `numeros`), checked against
 // what the program printed for it: its message ({ type: 'reussie' | 'absente', valeur }) and
 // the list that it showed after, `apres`. The steps, where the replay ends as the program did;

@@ -5,9 +5,11 @@
 //   const lecteur = suivreLaSortie({ legende, montrer, vuePas, fermeture });
 //   lecteur.recevoir(texte);   // the program's standard output, as it comes
 //
-// montrer(memoire) hears the memory after each list shown, in short (tas.mjs's memoireApres);
+// montrer(memoire, autour) hears the memory after each list shown, in short (tas.mjs's
+// memoireApres), and the block to keep in view (autourDe);
 // fermeture() hears the closing text.
 import { creerLecteur } from './evenements.mjs';
+import { ouSArrete } from './pas.mjs';
 import { memoireApres, nomDuBloc } from './tas.mjs';
 
 const POSITIONS = {
@@ -30,6 +32,16 @@ export function legendeDe(memoire, message, construite = 'La liste que le progra
     return construite;
 }
 
+// The block that a drawing of the memory after an answer keeps in view, where it shows a
+// window of the list: the one given back, or the one where the search stopped. `avant` is
+// the list before the answer, { valeurs, numeros }, or null.
+export function autourDe(avant, message, memoire) {
+    if (memoire.libere !== null) {
+        return memoire.libere.bloc;
+    }
+    return avant !== null && message?.type === 'absente' ? ouSArrete(avant.valeurs, avant.numeros, message.valeur) : null;
+}
+
 export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
     let message = null;
     // The list last shown, with its blocks' ranks of allocation: the program builds 3, 7, 8 as
@@ -50,7 +62,7 @@ export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
         if (message !== null && avant !== null) {
             vuePas.retrait(avant, message, valeurs, 'dialogue');
         }
-        montrer(apres);
+        montrer(apres, autourDe(avant, message, apres));
         avant = { valeurs, numeros: apres.numeros };
         message = null;
     });

@@ -182,3 +182,29 @@ describe('the model against a recorded trace of the compiled program', () => {
         assert.equal(lirePas(evenements, enregistre.sites).removals.length, 6);
     });
 });
+
+describe('the layout of a drawing, in rows that wrap, and its window', () => {
+    // The list, the width, the rows that it may take and the block kept; the rows drawn, and
+    // how many blocks the window leaves out before and after.
+    const CAS = [
+        ['three blocks in one row on a phone', [3, 7, 8], 348, Infinity, null, [[0, 1, 2]], [0, 0]],
+        ['twelve wrap onto rows', [...Array(12).keys()], 600, Infinity, null, [[0, 1, 2, 3, 4], [5, 6, 7, 8, 9], [10, 11]], [0, 0]],
+        ['a band of one row keeps the block removed in view', [...Array(12).keys()], 348, 1, 9, [[8, 9, 10]], [8, 1]],
+        ['the window stops at the list\'s ends', [...Array(12).keys()], 348, 1, 0, [[0, 1, 2]], [0, 9]],
+        ['wide values, one to a row', [-2147483648, 2147483647, 0], 300, Infinity, null, [[0], [1], [2]], [0, 0]],
+    ];
+    for (const [nom, valeurs, largeur, rangs, autour, attendus, [avant, apres]] of CAS) {
+        test(nom, async () => {
+            const { planifier } = await import('../site/dessin.mjs');
+            const etat = enBlocs(valeurs);
+            const plan = planifier({ etat, ordre: valeurs.map((_, i) => i), rangs, autour }, largeur);
+            const parRang = [];
+            for (const [n, { rang }] of plan.places) {
+                (parRang[rang] ??= []).push(n);
+            }
+            assert.deepEqual(parRang, attendus);
+            assert.deepEqual([plan.avant, plan.apres], [avant, apres]);
+            assert.ok(plan.largeur <= Math.max(largeur, 340), `${plan.largeur} px drawn in ${largeur}`);
+        });
+    }
+});
