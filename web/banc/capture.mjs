@@ -1,6 +1,7 @@
-// Makes the README's screenshots of the page again: the page after a short dialogue, and a
-// step of the step view, the first link that the removal of 7 rewrites:
-//   node web/banc/capture.mjs [build-web/site] [docs/page.png] [docs/pas.png]
+// Makes the README's screenshots of the page again: the page after a short dialogue, a step
+// of the step view, the first link that the removal of 7 rewrites, and Votre liste after the
+// removal of 5 from 3 9 5:
+//   node web/banc/capture.mjs [build-web/site] [docs/page.png] [docs/pas.png] [docs/labo.png]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { lancerNavigateur, servir } from './navigateur.mjs';
@@ -9,6 +10,7 @@ const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..
 const site = path.resolve(racine, process.argv[2] ?? 'build-web/site');
 const image = path.resolve(racine, process.argv[3] ?? 'docs/page.png');
 const imagePas = path.resolve(racine, process.argv[4] ?? 'docs/pas.png');
+const imageLabo = path.resolve(racine, process.argv[5] ?? 'docs/labo.png');
 
 const serveur = await servir(site);
 const navigateur = await lancerNavigateur();
@@ -31,6 +33,10 @@ try {
     await page.waitForFunction(() => document.querySelector('#source .courante') !== null);
     await page.locator('#vue-pas').screenshot({ path: imagePas });
     console.log(`${imagePas}: written`);
+    await page.goto(`${serveur.adresse}#liste=3,9,5&retirer=5`);
+    await page.waitForFunction(() => document.getElementById('labo-remarque').textContent.includes('pourtant'));
+    await page.locator('#labo').screenshot({ path: imageLabo });
+    console.log(`${imageLabo}: written`);
 } finally {
     await navigateur.close();
     await serveur.fermer();

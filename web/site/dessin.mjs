@@ -83,6 +83,10 @@ const largeurDeComparaison = (blocs) => (2 * Math.max(1, ...blocs.map((b) => Str
 export const parRang = (largeur, val) =>
     Math.max(1, Math.floor((largeur - G.gauche - G.droite + G.ecart) / (2 * G.cellule + val + G.ecart)));
 
+// How many rows of blocks `hauteur` px hold, one at least, with room for p above each or not.
+export const rangsQuiTiennent = (hauteur, avecP = false) =>
+    Math.max(1, Math.floor((hauteur - G.legende) / ((avecP ? G.hautAvecP : G.hautSansP) + G.hauteur + G.dessous)));
+
 // The plan of a view in a given width: where each place is, and the drawing's size.
 export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Infinity, autour = null }, largeur) {
     const val = largeurDeValeur(etat.blocs);
@@ -104,6 +108,10 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
         return [n, { x: G.gauche + colonne * (bloc + G.ecart), y: rang * pas + haut, haut: rang * pas, rang, colonne, i }];
     }));
     const fenetre = vus.length < ordre.length;
+    // Wide enough for its legend, the window's sign beside it, and the longest comparison,
+    // within the room it has; never narrower than its blocks.
+    const comparaison = avecP ? largeurDeComparaison(etat.blocs) : 0;
+    const dessin = Math.max(fin + G.droite, Math.min(Math.max(comparaison + 61, fenetre ? 320 : 200), largeur > 0 ? largeur : Infinity));
     return {
         val,
         bloc,
@@ -114,10 +122,9 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
         avant: debut,
         apres: ordre.length - debut - vus.length,
         // The lane that goes up the right, beyond the longest row, and beyond the longest
-        // comparison that a step of these values can show above a block.
-        canalDroit: Math.max(fin + 12, avecP ? 53 + largeurDeComparaison(etat.blocs) : 0),
-        // Never narrower than its legend, and the window's sign beside it.
-        largeur: Math.max(fin + G.droite, avecP ? 61 + largeurDeComparaison(etat.blocs) : 0, fenetre ? 340 : 200),
+        // comparison that a step of these values can show above a block, where there is room.
+        canalDroit: Math.max(fin + 12, Math.min(comparaison + 53, dessin - 8)),
+        largeur: dessin,
         hauteur: nRangs * pas + G.legende,
         bas: nRangs * pas,
     };

@@ -25,7 +25,7 @@
 // the option that becomes active; a move made by a button or by Tout jouer is said through
 // annonce, a live region, and a move by the list's keys only by the list, so that each step is
 // said once.
-import { creerDessin } from './dessin.mjs';
+import { creerDessin, rangsQuiTiennent } from './dessin.mjs';
 import { uneFoisParImage } from './image.mjs';
 import { pasVerifies } from './pas.mjs';
 import { enBlocs } from './tas.mjs';
@@ -33,18 +33,19 @@ import { enBlocs } from './tas.mjs';
 const TOUT_JOUER_MS = 700;
 const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
 
-// A view too low for the drawing's rows and the sentence together (a phone's held sideways, or
-// with its keyboard open): the drawing takes one row, around p.
-const BASSE = '(max-height: 520px)';
+// What the view keeps above the drawing, in px: the sentence and the link line, two lines
+// each on a phone, and the line of code. The drawing takes the rows that the rest of the view
+// holds, one at least, around p: the sentence, the line and the block under p are seen
+// together at every step, on a phone held sideways or with its keyboard open too.
+const AU_DESSUS = 180;
 
 export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, lireSource, bande = () => 0 }) {
     // The blocks keep their places through the steps: those of the list before the answer.
     // While the learner steps, the block under p is kept in view.
-    const basse = matchMedia(BASSE);
     let garderP = false;
     const dessin = creerDessin(svg, {
         observer: section,
-        rangs: () => (basse.matches ? 1 : Infinity),
+        rangs: () => rangsQuiTiennent(innerHeight - AU_DESSUS, true),
         apresDessin: () => {
             const p = donnees?.rejeu.pas[courant]?.etat.p;
             const bloc = p === undefined || p === null ? null : svg.querySelector(`[data-bloc="${p}"]`);
@@ -65,7 +66,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             garderP = false;
         },
     });
-    basse.addEventListener('change', dessin.redessiner);
+    addEventListener('resize', dessin.redessiner);
     let donnees = null; // { avant, x, rejeu, numeros }
     let de = null; // whose removal is shown, or was refused: 'dialogue' or 'labo'
     let courant = -1; // -1: the state before the answer
@@ -108,7 +109,14 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         for (const element of elementsDesLignes) {
             element.classList.toggle('courante', element === courante);
         }
-        ligne.textContent = i < 0 ? '' : `${i + 1}  ${lignes[i].trim()}`;
+        // Broken at spaces only, never inside a token ("->" would read as a minus and a
+        // greater-than).
+        const mots = i < 0 ? [] : [String(i + 1), ...lignes[i].trim().split(' ')];
+        ligne.replaceChildren(...mots.flatMap((mot, j) => {
+            const bloc = document.createElement('span');
+            bloc.textContent = mot;
+            return j === 0 ? [bloc] : [j === 1 ? '  ' : ' ', bloc];
+        }));
     };
 
     // The listbox's state, all of it, for the step `i` (-1: none): which option is selected

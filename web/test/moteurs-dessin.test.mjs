@@ -70,14 +70,25 @@ const REGION = (lettres) => `(() => ({
     erreur: document.getElementById('labo-erreur').textContent,
 }))()`;
 
-// Checks a drawing read back against the state that it must show.
+// Checks a drawing read back against the state that it must show: where it shows a window
+// of the list, the blocks of the window, in a run of places that holds p's block, and their
+// arrows, with those of tete and p.
 function verifierDessin(lu, etat, reecrits, ordre, qui) {
     assert.deepEqual(lu.fautes, [], `${qui}: the geometry`);
-    assert.deepEqual(lu.fleches, flechesAttendues(pointeurs(etat), reecrits), `${qui}: the arrows`);
-    assert.deepEqual(lu.blocs, etat.blocs.map(({ bloc, val, libere }) => ({ bloc, nom: `b${bloc}`, val, libere })), `${qui}: the blocks`);
-    if (lu.plus === null) {
-        assert.deepEqual(lu.rangs.flat(), ordre, `${qui}: the blocks in rows, in their places' order`);
+    let vus = ordre;
+    if (lu.plus !== null) {
+        const [avant, apres] = lu.plus.split(' ').map(Number);
+        vus = ordre.slice(avant, ordre.length - apres);
+        assert.ok(avant + apres > 0, `${qui}: a window that leaves nothing out`);
+        if (etat.p !== undefined && etat.p !== null) {
+            assert.ok(vus.includes(etat.p), `${qui}: p's block is out of the window`);
+        }
     }
+    const montres = etat.blocs.filter((b) => vus.includes(b.bloc));
+    const fleches = pointeurs(etat).filter(({ de }) => de === 'tete' || de === 'p' || vus.includes(Number(de.split('.')[0])));
+    assert.deepEqual(lu.fleches, flechesAttendues(fleches, reecrits), `${qui}: the arrows`);
+    assert.deepEqual(lu.blocs, montres.map(({ bloc, val, libere }) => ({ bloc, nom: `b${bloc}`, val, libere })), `${qui}: the blocks`);
+    assert.deepEqual(lu.rangs.flat(), vus, `${qui}: the blocks in rows, in their places' order`);
 }
 
 async function jouer(moteur, nom, largeur, hauteur, adresse) {
