@@ -24,9 +24,9 @@
 //   reserve   the least number of places that it is sized for, so that it keeps one size;
 //   avecP     room kept above the blocks for p and a comparison, so that the drawing keeps
 //             one height through the steps of a removal, the first included;
-//   autour    the block that a window keeps: where the list needs more rows than the
-//             drawing may take, the blocks around it are drawn, with a sign of how many come
-//             before and after.
+//   autour    the block, or the blocks, that a window keeps: where the list needs more rows
+//             than the drawing may take, the blocks around them are drawn, with a sign of how
+//             many come before and after;
 //
 // The layout: blocks in rows, of as many as the width holds, at one size, never scaled: a
 // long list wraps onto the next row. A block's val cell is as wide as the widest value of
@@ -92,10 +92,17 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
     const val = largeurDeValeur(etat.blocs);
     const bloc = 2 * G.cellule + val;
     const colonnes = parRang(largeur > 0 ? largeur : 3 * (bloc + G.ecart) + G.gauche + G.droite, val);
-    // The window: every place where the rows hold them, else those around `autour`.
+    // The window: every place where the rows hold them, else those around the blocks of
+    // `autour`, the first of them (p's) kept where they do not all fit; one block alone with
+    // the one before it, from which p has just come, so that the window moves as little as
+    // it can from one step to the next.
     const tient = Math.min(ordre.length, colonnes * rangs);
-    const centre = Math.max(0, ordre.indexOf(autour));
-    const debut = Math.max(0, Math.min(centre - Math.floor((tient - 1) / 2), ordre.length - tient));
+    const requis = [autour].flat().map((n) => ordre.indexOf(n)).filter((i) => i >= 0);
+    const [premierRequis, dernierRequis] = requis.length === 0 ? [0, 0] : [Math.min(...requis), Math.max(...requis)];
+    const etendue = dernierRequis - premierRequis + 1;
+    const premier = requis.length === 0 ? 0 : etendue > tient ? requis[0] - Math.ceil((tient - 1) / 2)
+        : etendue === 1 ? premierRequis - Math.ceil((tient - 1) / 2) : premierRequis - Math.floor((tient - etendue) / 2);
+    const debut = Math.max(0, Math.min(premier, ordre.length - tient));
     const vus = ordre.slice(debut, debut + tient);
     const nRangs = Math.max(1, Math.min(rangs, Math.ceil(Math.max(vus.length, reserve) / colonnes)));
     const haut = avecP ? G.hautAvecP : G.hautSansP;

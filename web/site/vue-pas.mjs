@@ -182,7 +182,8 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             reecrits: pas?.reecrits ?? [],
             marque: pas ?? {},
             avecP: true,
-            autour: pas?.etat.p ?? null,
+            // p's block, and the block of the link that the step follows or rewrites.
+            autour: [pas?.etat.p, ...[pas?.reecrit, pas?.suivi].filter((de) => de !== undefined && de !== 'tete').map((de) => Number(de.split('.')[0]))],
         });
         montrerLePas();
     };

@@ -189,7 +189,8 @@ describe('the layout of a drawing, in rows that wrap, and its window', () => {
     const CAS = [
         ['three blocks in one row on a phone', [3, 7, 8], 348, Infinity, null, [[0, 1, 2]], [0, 0]],
         ['twelve wrap onto rows', [...Array(12).keys()], 600, Infinity, null, [[0, 1, 2, 3, 4], [5, 6, 7, 8, 9], [10, 11]], [0, 0]],
-        ['a band of one row keeps the block removed in view', [...Array(12).keys()], 348, 1, 9, [[8, 9, 10]], [8, 1]],
+        ['a band of one row keeps the block removed in view, and the one before it', [...Array(12).keys()], 348, 1, 9, [[8, 9, 10]], [8, 1]],
+        ['two places: the block and the one before it', [...Array(12).keys()], 260, 1, 5, [[4, 5]], [4, 6]],
         ['the window stops at the list\'s ends', [...Array(12).keys()], 348, 1, 0, [[0, 1, 2]], [0, 9]],
         ['wide values, one to a row', [-2147483648, 2147483647, 0], 300, Infinity, null, [[0], [1], [2]], [0, 0]],
     ];

@@ -36,7 +36,9 @@ const CAS = [
     ['desordre', [9, 2, 5, 5, -3, 12], [9, 5, 12, 7]],
     ['douze', [-40, -7, 0, 3, 3, 8, 15, 21, 99, 100, 512, 1024], [-40, 15, 1024, 50]],
 ];
-const LARGEURS = [[390, 844], [820, 1000], [1280, 800]];
+// The widths and heights, and the cases played at each: at 390×470, a phone's with its
+// keyboard open, the dialogue's list and the longest.
+const LARGEURS = [[390, 844, CAS], [390, 470, [['dialogue', [3, 7, 8], [3, 7, 8, 5]], CAS[3]]], [820, 1000, CAS], [1280, 800, CAS]];
 
 // What the page shows at a step, and the drawings read back, in one call.
 const LIRE = (lettres) => `(() => ({
@@ -51,13 +53,17 @@ const LIRE = (lettres) => `(() => ({
         return ['pas-precedent', 'pas-suivant', 'pas-tout', 'pas-texte', 'pas-lien', 'pas-ligne', 'dessin-pas', 'source']
             .map((id) => { const r = document.getElementById(id).getBoundingClientRect(); return [id, Math.round(r.top - haut), Math.round(r.height)].join(' '); });
     })(),
-    // The block under p, whole in the view, or why not.
+    // The sentence, the line of code over the drawing and the block under p, whole in the
+    // view together, or what is not.
     pEnVue: (() => {
         const vers = document.querySelector('#dessin-pas [data-de="p"]')?.dataset.vers;
         const bloc = vers === undefined || vers === 'null' ? null : document.querySelector('#dessin-pas [data-bloc="' + vers + '"]');
-        if (bloc === null) { return 'oui'; }
-        const r = bloc.getBoundingClientRect();
-        return r.top >= 0 && r.bottom <= innerHeight ? 'oui' : 'from ' + r.top + ' to ' + r.bottom + ' in a view ' + innerHeight + ' px high';
+        const dehors = [['the sentence', document.getElementById('pas-texte')], ['the line', document.getElementById('pas-ligne')], ['the block under p', bloc]]
+            .filter(([, e]) => e !== null)
+            .map(([quoi, e]) => [quoi, e.getBoundingClientRect()])
+            .filter(([, r]) => r.top < 0 || r.bottom > innerHeight)
+            .map(([quoi, r]) => quoi + ' from ' + Math.round(r.top) + ' to ' + Math.round(r.bottom));
+        return dehors.length === 0 ? 'oui' : dehors.join(', ') + ' in a view ' + innerHeight + ' px high';
     })(),
     // The step buttons and the drawing together in the view.
     ensemble: document.getElementById('dessin-pas').getBoundingClientRect().bottom - document.getElementById('pas-precedent').getBoundingClientRect().top,
@@ -91,12 +97,12 @@ function verifierDessin(lu, etat, reecrits, ordre, qui) {
     assert.deepEqual(lu.rangs.flat(), vus, `${qui}: the blocks in rows, in their places' order`);
 }
 
-async function jouer(moteur, nom, largeur, hauteur, adresse) {
+async function jouer(moteur, nom, largeur, hauteur, lesCas, adresse) {
     const onglet = await moteur.ouvrir(adresse, { largeur, hauteur });
-    const photographier = largeur === 390 || largeur === 1280;
-    for (const [cas, liste, retraits] of CAS) {
+    const photographier = (largeur === 390 && hauteur === 844) || largeur === 1280;
+    for (const [cas, liste, retraits] of lesCas) {
         for (const x of retraits) {
-            const qui = `${nom} ${largeur} px, ${liste.join(' ')} less ${x}`;
+            const qui = `${nom} ${largeur}×${hauteur}, ${liste.join(' ')} less ${x}`;
             const rejeu = rejouer(liste, x);
             const formes = rejeu.pas.map((p) => p.forme);
             const avant = memoireApres(null, null, liste);
@@ -131,7 +137,9 @@ async function jouer(moteur, nom, largeur, hauteur, adresse) {
                 assert.deepEqual(v.dessin.marques, marquesAttendues(pas), `${ici}: the marks`);
                 places ??= v.places;
                 assert.deepEqual(v.places, places, `${ici}: the step view's parts moved`);
-                assert.equal(v.pEnVue, 'oui', `${ici}: the block under p is out of view`);
+                if (k >= 0) {
+                    assert.equal(v.pEnVue, 'oui', `${ici}: out of view`);
+                }
                 if (largeur === 1280 && cas === 'douze') {
                     assert.ok(v.ensemble <= v.vue, `${ici}: the step buttons and the drawing of twelve blocks take ${v.ensemble} px of a view ${v.vue} px high`);
                 }
@@ -158,8 +166,8 @@ describe('the drawings of the lists that learners type, in three engines', { ski
         test(nom, { skip: sansMoteur(nom) }, async () => {
             const moteur = await demarrer(nom);
             try {
-                for (const [largeur, hauteur] of LARGEURS) {
-                    await jouer(moteur, nom, largeur, hauteur, serveur.adresse);
+                for (const [largeur, hauteur, cas] of LARGEURS) {
+                    await jouer(moteur, nom, largeur, hauteur, cas, serveur.adresse);
                 }
             } finally {
                 await moteur.fermer();

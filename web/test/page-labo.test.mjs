@@ -94,7 +94,9 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
         await attendre(() => sortie.textContent(), (t) => t.includes("n'existe pas"));
         await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
         await page.getByRole('button', { name: 'Copier le lien de ce cas' }).click();
-        await attendre(() => page.locator('#labo-remarque').textContent(), (t) => /copié/.test(t));
+        // Said beside the button: the remark stays.
+        assert.equal(await attendre(() => page.locator('#labo-copie').textContent(), (t) => /copié/.test(t)), 'Le lien de ce cas est copié.');
+        assert.match(await page.locator('#labo-remarque').textContent(), /5 est pourtant dans la liste/);
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${serveur.adresse}#liste=3,9,5&retirer=5`);
         await page.context().clearPermissions();
         await page.evaluate(() => {
