@@ -67,10 +67,14 @@ const G = {
     droite: 20, // the right margin: the lane that goes up (12 on from the longest row)
     hautSansP: 30, // above a row's blocks: tete's label, and its lane at y 12
     hautAvecP: 64, // the same, with p's label and a comparison above each block
-    dessous: 44, // under a row's blocks: the nulls, then the lanes at 30 and 38
+    dessous: 44, // under a row's blocks: the nulls, then the lanes at 30 and 38,
+    dessousLoin: 60, // and, where the list takes rows, those at 46 and 54 that go to another row
     legende: 15, // the legend's line, under the rows, with the window's sign
 };
+// The lanes under a row: for arrows that go round to a block of the same row, and for those
+// that go to another row, so that no two run along one another.
 const VOIES = { suivant: 30, precedent: 38 };
+const VOIES_LOIN = { suivant: 46, precedent: 54 };
 
 export const largeurDeValeur = (blocs) =>
     Math.max(G.valMin, Math.ceil(Math.max(1, ...blocs.map((b) => String(b.val).length)) * G.chiffre) + 14);
@@ -85,7 +89,7 @@ export const parRang = (largeur, val) =>
 
 // How many rows of blocks `hauteur` px hold, one at least, with room for p above each or not.
 export const rangsQuiTiennent = (hauteur, avecP = false) =>
-    Math.max(1, Math.floor((hauteur - G.legende) / ((avecP ? G.hautAvecP : G.hautSansP) + G.hauteur + G.dessous)));
+    Math.max(1, Math.floor((hauteur - G.legende) / ((avecP ? G.hautAvecP : G.hautSansP) + G.hauteur + G.dessousLoin)));
 
 // The plan of a view in a given width: where each place is, and the drawing's size.
 export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Infinity, autour = null }, largeur) {
@@ -106,7 +110,7 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
     const vus = ordre.slice(debut, debut + tient);
     const nRangs = Math.max(1, Math.min(rangs, Math.ceil(Math.max(vus.length, reserve) / colonnes)));
     const haut = avecP ? G.hautAvecP : G.hautSansP;
-    const pas = haut + G.hauteur + G.dessous;
+    const pas = haut + G.hauteur + (nRangs > 1 ? G.dessousLoin : G.dessous);
     const enLigne = Math.min(colonnes, Math.max(vus.length, reserve, 1));
     const fin = G.gauche + enLigne * bloc + (enLigne - 1) * G.ecart;
     const places = new Map(vus.map((n, i) => {
@@ -306,7 +310,7 @@ function peintre(svg) {
                 fleche(de, cible, [[sx, a.y + dy], [ex, b.y + H / 2]], genre);
                 return;
             }
-            const voie = (p) => p.y + H + VOIES[champ];
+            const voie = (p) => p.y + H + (b.rang === a.rang ? VOIES : VOIES_LOIN)[champ];
             const depart = [[sx, a.y + H / 2], [sx, voie(a)]];
             if (b.rang === a.rang) {
                 fleche(de, cible, [...depart, [milieu(cible), voie(a)], [milieu(cible), b.y + H]], genre);
