@@ -32,9 +32,10 @@
 // long list wraps onto the next row. A block's val cell is as wide as the widest value of
 // the view, so that any 32-bit value fits inside it. Between neighbours of a row an arrow is
 // straight; any other goes round, down from its cell into a lane under its row (suivant's
-// above precedent's), and into the block it points to from below; one that goes to the first
-// block of a later row goes down the left margin and in from the left, and one that goes to
-// the last block of an earlier row up the right margin and in from the right. Every arrow to
+// above precedent's, and under them two more for the arrows that go to another row), and
+// into the block it points to from below; one that goes to the first block of a later row
+// goes down the left margin and in from the left, and one that goes to the last block of an
+// earlier row up the right margin and in from the right. Every arrow to
 // a block ends on its outline, at the middle of the side it arrives on. A null is the word
 // under its cell, tete's on the right of its label.
 //
@@ -76,7 +77,7 @@ const G = {
 const VOIES = { suivant: 30, precedent: 38 };
 const VOIES_LOIN = { suivant: 46, precedent: 54 };
 
-export const largeurDeValeur = (blocs) =>
+const largeurDeValeur = (blocs) =>
     Math.max(G.valMin, Math.ceil(Math.max(1, ...blocs.map((b) => String(b.val).length)) * G.chiffre) + 14);
 
 // The longest comparison of two of these values, "-2147483648 = -2147483648" (13 px, bold,
@@ -84,7 +85,7 @@ export const largeurDeValeur = (blocs) =>
 const largeurDeComparaison = (blocs) => (2 * Math.max(1, ...blocs.map((b) => String(b.val).length)) + 3) * 7.9;
 
 // How many blocks a row of `largeur` px holds, for blocks whose val cell is `val` wide.
-export const parRang = (largeur, val) =>
+const parRang = (largeur, val) =>
     Math.max(1, Math.floor((largeur - G.gauche - G.droite + G.ecart) / (2 * G.cellule + val + G.ecart)));
 
 // How many rows of blocks `hauteur` px hold, one at least, with room for p above each or not.
@@ -122,7 +123,7 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
     // Wide enough for its legend, the window's sign beside it, and the longest comparison,
     // within the room it has; never narrower than its blocks.
     const comparaison = avecP ? largeurDeComparaison(etat.blocs) : 0;
-    const dessin = Math.max(fin + G.droite, Math.min(Math.max(comparaison + 61, fenetre ? 320 : 200), largeur > 0 ? largeur : Infinity));
+    const largeurDuDessin = Math.max(fin + G.droite, Math.min(Math.max(comparaison + 61, fenetre ? 320 : 200), largeur > 0 ? largeur : Infinity));
     return {
         val,
         bloc,
@@ -134,8 +135,8 @@ export function planifier({ etat, ordre, reserve = 0, avecP = false, rangs = Inf
         apres: ordre.length - debut - vus.length,
         // The lane that goes up the right, beyond the longest row, and beyond the longest
         // comparison that a step of these values can show above a block, where there is room.
-        canalDroit: Math.max(fin + 12, Math.min(comparaison + 53, dessin - 8)),
-        largeur: dessin,
+        canalDroit: Math.max(fin + 12, Math.min(comparaison + 53, largeurDuDessin - 8)),
+        largeur: largeurDuDessin,
         hauteur: nRangs * pas + G.legende,
         bas: nRangs * pas,
     };

@@ -140,10 +140,10 @@ export function pointeurs(etat) {
 }
 
 // Whether two blocks of the state hold the same value, so that its words must name blocks.
-export const aDesDoublons = (etat) => new Set(etat.blocs.map((b) => b.val)).size < etat.blocs.length;
+const aDesDoublons = (etat) => new Set(etat.blocs.map((b) => b.val)).size < etat.blocs.length;
 
 // How a block is said: its value, or where values repeat, its name and its value.
-export function diseur(etat) {
+function diseur(etat) {
     const doublons = aDesDoublons(etat);
     return (n) => {
         if (n === null) {
