@@ -43,12 +43,24 @@ const ETAPES = [
     [['8', 'Enter'], 'tete vaut null, la liste est vide'],
 ];
 
-// The seven cases of the step view at a desktop's and a phone's width: the steps it gives,
-// and Pas suivant and Pas précédent through them, each step marked current in turn. At every
-// step, and after every answer in the main drawing, what is drawn is read back from its
-// data-* and checked against its geometry (contrat-dessin.mjs): arrow for arrow, the state
-// that the replay gives, which trace.test.mjs proves equal to the compiled program's memory;
-// each arrow from its field to its target; p unlike a rewritten link.
+// The seven cases of the step view at a desktop's, a tablet's and a phone's width: the steps
+// it gives, and Pas suivant and Pas précédent through them, each step marked current in turn.
+// At every step, and after every answer in the main drawing, what is drawn is read back from
+// its data-* and checked against its geometry (contrat-dessin.mjs): arrow for arrow, the
+// state that the replay gives, which trace.test.mjs proves equal to the compiled program's
+// memory, and the step's marks; each arrow from its field onto its target's outline; p unlike
+// a rewritten link; none of the step view's parts moving; p's block in view; no line of the
+// code box broken.
+
+// The clicks that Pas suivant has heard since this was first evaluated in the page.
+const COMPTER_LES_CLICS = `(() => {
+    if (window.__clicsSuivant === undefined) {
+        window.__clicsSuivant = 0;
+        document.getElementById('pas-suivant').addEventListener('click', () => { window.__clicsSuivant += 1; });
+    }
+    return window.__clicsSuivant;
+})()`;
+
 // Resolves once the tab has painted `n` more frames: a flag set by the last one, read back,
 // since not every driver waits for a promise that the page returns.
 async function images(onglet, n) {
@@ -145,7 +157,16 @@ async function jouerLesPas(moteur, nom, largeur) {
         const etats = [enBlocs(avant.valeurs, avant.numeros), ...rejeu.pas.map((pas) => pas.etat)];
         for (let k = -1; k < attendus.length; k++) {
             if (k >= 0) {
+                // A click that the driver lost under load, which the page never heard (its
+                // count of clicks on the button is unchanged), is said, and made again once; a
+                // click that the page heard and that did not move fails below.
+                const clics = await onglet.evaluer(COMPTER_LES_CLICS);
                 await onglet.cliquer('#pas-suivant');
+                const bouge = await attendre(vue, (w) => w.courant === k, 10_000);
+                if (bouge.courant !== k && await onglet.evaluer(COMPTER_LES_CLICS) === clics) {
+                    console.log(`${nom} ${largeur} px, ${valeur}: the click on Pas suivant for step ${k} reached no handler in 10 s; clicked again`);
+                    await onglet.cliquer('#pas-suivant');
+                }
             }
             const etat = etats[k + 1];
             const texte = texteDEtat(etat, rejeu.pas[k]);
@@ -512,7 +533,7 @@ describe('the page in three engines', { skip: sansSite || sansTmux(programme) ||
                 assert.ok(debut.banniere.haut >= 0 && debut.liste.bas <= debut.limite, `${nom} 1280×800, after Relancer: the banner at ${JSON.stringify(debut.banniere)}, the list at ${JSON.stringify(debut.liste)}`);
                 assert.deepEqual(await onglet.erreurs(), []);
                 await onglet.fermer();
-                for (const largeur of [1280, 390]) {
+                for (const largeur of [1280, 820, 390]) {
                     await jouerLesPas(moteur, nom, largeur);
                 }
                 for (const largeur of [1280, 390]) {
