@@ -67,6 +67,15 @@ const vuePas = creerVuePas({
     svg: element('dessin-pas'),
     resume: element('pas-etat'),
     boutons: { precedent: element('pas-precedent'), suivant: element('pas-suivant'), tout: element('pas-tout') },
+    devinette: {
+        zone: element('pas-devinette'),
+        question: element('pas-question'),
+        questionDite: element('pas-question-dite'),
+        choix: element('pas-choix'),
+        verdict: element('pas-verdict'),
+        verdictDit: element('pas-verdict-dit'),
+        bouton: element('pas-deviner'),
+    },
     lireSource,
     // The band covers the bottom of the view while it is held there.
     bande: () => {

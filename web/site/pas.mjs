@@ -43,7 +43,7 @@
 import { blocDe, copier, enBlocs, nomDuBloc } from './tas.mjs';
 
 // A sentence's comparisons in words: "9 > 5" is "9 supérieur à 5".
-const enMots = (texte) => texte
+export const enMots = (texte) => texte
     .replace(/ ≠ /g, ' différent de ')
     .replace(/ ≤ /g, ' inférieur ou égal à ')
     .replace(/ > /g, ' supérieur à ')

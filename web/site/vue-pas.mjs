@@ -26,6 +26,7 @@
 // annonce, a live region, and a move by the list's keys only by the list, so that each step is
 // said once.
 import { creerDessin, rangsQuiTiennent } from './dessin.mjs';
+import { creerDevinette } from './vue-devinette.mjs';
 import { uneFoisParImage } from './image.mjs';
 import { pasVerifies } from './pas.mjs';
 import { enBlocs } from './tas.mjs';
@@ -39,7 +40,7 @@ const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
 // together at every step, on a phone held sideways or with its keyboard open too.
 const AU_DESSUS = 180;
 
-export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, lireSource, bande = () => 0 }) {
+export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, devinette: { verdictDit, ...parties }, lireSource, bande = () => 0 }) {
     // The blocks keep their places through the steps: those of the list before the answer.
     // While the learner steps, the block under p is kept in view.
     let garderP = false;
@@ -75,6 +76,10 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     let minuterie = null;
     let revenu = false; // the state before the answer was reached by stepping back
     let aAnnoncer = false; // the move to show was made by a button or by Tout jouer
+    let prefixe = ''; // what is said before the step: the verdict of its guess
+    let direLePas = false; // the live region says the step, which the list does not
+    let bilan = ''; // at the last step, how many of the steps asked were guessed right
+    const devinette = creerDevinette(parties);
 
     lireSource().then((code) => {
         lignes = code.split('\n');
@@ -119,22 +124,23 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         }));
     };
 
+    // Only what changes is written: a browser tells a screen reader of every write, even of a
+    // value that a node already has.
+    const poser = (element, nom, valeur) => {
+        if (valeur === null) {
+            element.removeAttribute(nom);
+        } else if (element.getAttribute(nom) !== valeur) {
+            element.setAttribute(nom, valeur);
+        }
+    };
     // The listbox's state, all of it, for the step `i` (-1: none): which option is selected
     // and current, and the list's active descendant.
     const focusItem = (i) => {
         for (const [j, item] of [...liste.children].entries()) {
-            item.setAttribute('aria-selected', String(j === i));
-            if (j === i) {
-                item.setAttribute('aria-current', 'step');
-            } else {
-                item.removeAttribute('aria-current');
-            }
+            poser(item, 'aria-selected', String(j === i));
+            poser(item, 'aria-current', j === i ? 'step' : null);
         }
-        if (i >= 0) {
-            liste.setAttribute('aria-activedescendant', liste.children[i].id);
-        } else {
-            liste.removeAttribute('aria-activedescendant');
-        }
+        poser(liste, 'aria-activedescendant', i >= 0 ? liste.children[i].id : null);
     };
 
     // The step's sentence, and for a link rewritten its old value struck and its new one.
@@ -167,8 +173,10 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         ecrireLePas(pas);
         marquerLaLigne(pas);
         if (aAnnoncer) {
-            annonce.textContent = pas?.dit ?? texte.textContent;
+            annonce.textContent = [prefixe, direLePas ? pas?.dit ?? texte.textContent : '', bilan].filter((t) => t !== '').join(' ');
             aAnnoncer = false;
+            prefixe = '';
+            bilan = '';
         }
         activerBoutons();
     };
@@ -207,25 +215,75 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         return false;
     };
 
+    // A move to step `indice`. With the guessing mode on, a move of one step to a step not
+    // yet played asks first, and moves once answered; any other move leaves a question
+    // unanswered, and a jump over steps not yet played ends the guessing of this removal.
     const aller = (indice, parLaListe = false) => {
-        if (donnees !== null) {
-            courant = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
-            revenu = true;
-            garderP = true;
-            // The list says a step that its keys reach, or that it takes the focus on: the live
-            // region then says nothing, and holds nothing old for browse mode to find.
-            const auxPas = activerBoutons();
-            aAnnoncer = !auxPas && !parLaListe;
-            if (!aAnnoncer) {
-                annonce.textContent = '';
-            }
-            montrer();
-            // The list that has just taken the focus says this step: all of the step is
-            // shown with it, at once, rather than at the next frame.
-            if (auxPas) {
-                dessin.maintenant();
-                peindre();
-            }
+        if (donnees === null) {
+            return;
+        }
+        const cible = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
+        if (devinette.aDemander(cible, courant)) {
+            // Once answered, the focus goes back where the move was asked from: the list, or
+            // Pas suivant.
+            annonce.textContent = '';
+            devinette.demander(donnees.rejeu.pas[cible], donnees.numeros, (v) => {
+                const dernier = cible === donnees.rejeu.pas.length - 1;
+                if (parLaListe) {
+                    // The list says the step as it takes the focus back, and its verdict, the
+                    // count at the end, as the step's description, which is empty but then: a
+                    // live region that spoke as the focus moves would not be heard (Orca in
+                    // Chromium drops it), and a description given later is not said.
+                    verdictDit.textContent = [v.dit, dernier ? devinette.bilan() : ''].filter((t) => t !== '').join(' ');
+                    deplacer(cible, true, true);
+                    focusItem(courant);
+                    liste.focus({ preventScroll: true });
+                } else if (dernier) {
+                    // At the last step Pas suivant stops acting: the focus goes to Pas
+                    // précédent, which says the verdict, the step and the count as its
+                    // description, the same, until the next move.
+                    verdictDit.textContent = [v.dit, donnees.rejeu.pas[cible].dit, devinette.bilan()].filter((t) => t !== '').join(' ');
+                    deplacer(cible, true, true);
+                    boutons.precedent.focus({ preventScroll: true });
+                } else {
+                    // Back on Pas suivant; the live region says the verdict and the step.
+                    prefixe = v.dit;
+                    deplacer(cible, false);
+                    boutons.suivant.focus({ preventScroll: true });
+                }
+            });
+            return;
+        }
+        devinette.annuler();
+        verdictDit.textContent = '';
+        if (cible > courant + 1) {
+            devinette.sauter();
+        }
+        deplacer(cible, parLaListe);
+    };
+    // `dit`: what the step's move says is said already, by a control's description.
+    const deplacer = (indice, parLaListe, dit = false) => {
+        courant = indice;
+        devinette.jouer(courant);
+        revenu = true;
+        garderP = true;
+        // The list says a step that its keys reach, or that it takes the focus on: the live
+        // region then says nothing but a guess's verdict, and holds nothing old for browse
+        // mode to find.
+        const auxPas = activerBoutons();
+        direLePas = !auxPas && !parLaListe;
+        // The count at the end, said by the live region where the list does not say it.
+        bilan = courant === donnees.rejeu.pas.length - 1 && !dit ? devinette.bilan() : '';
+        aAnnoncer = direLePas || prefixe !== '' || bilan !== '';
+        if (!aAnnoncer) {
+            annonce.textContent = '';
+        }
+        montrer();
+        // The list that has just taken the focus says this step: all of the step is
+        // shown with it, at once, rather than at the next frame.
+        if (auxPas) {
+            dessin.maintenant();
+            peindre();
         }
     };
     const arreter = () => {
@@ -257,6 +315,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         arreter();
         donnees = { avant, x, rejeu, numeros };
         courant = -1;
+        verdictDit.textContent = '';
         revenu = false;
         aAnnoncer = false;
         annonce.textContent = '';
@@ -266,6 +325,9 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             item.setAttribute('role', 'option');
             item.setAttribute('aria-selected', 'false');
             item.dataset.pas = pas.forme;
+            // What a guess of this step said, when the list says it as it takes the focus
+            // back: empty but then.
+            item.setAttribute('aria-describedby', verdictDit.id);
             item.textContent = pas.texte;
             return item;
         }));
@@ -273,6 +335,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
             : `La recherche de ${x}, en ${rejeu.pas.length} pas. Rien ne change dans la liste.`;
         activerBoutons();
+        devinette.recommencer(numeros);
         montrer();
     };
 
@@ -286,6 +349,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     });
     boutons.tout.addEventListener('click', () => {
         arreter();
+        devinette.sauter();
         minuterie = setInterval(() => {
             aller(courant + 1);
             if (donnees === null || courant >= donnees.rejeu.pas.length - 1) {

@@ -3,8 +3,9 @@
 // run-orca.sh), the keys pressed by it: the answers 7 5 3 9 8, an empty line and 1, then the
 // step view by its buttons and its list, then the transcript read line by line; and, opened on
 // a link's case of Votre liste, the steps of its removal to the last, then a build, a removal,
-// an error and a ready case. What Orca sent to speech, and what the synthesizer said of it, is
-// checked against the program's own bytes, the list entry's, and the steps' own sentences.
+// an error and a ready case; and the same case's steps guessed before each plays. What Orca
+// sent to speech, and what the synthesizer said of it, is checked against the program's own
+// bytes, the list entry's, the steps' own sentences, and the guesses' questions and verdicts.
 //
 //   node --test web/test/lecteur.test.mjs
 //
@@ -16,6 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { questionDuPas, verdict } from '../site/devinette.mjs';
 import { rejouer } from '../site/pas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -234,6 +236,48 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
             une(espaces.at(-1).dits, `${bati395}\n${ORDRE}`, 'a ready case');
 
             assert.deepEqual(ponctuationDite(dossier, `${bati395}\n${retire5}\n${bati378}\n${retire7}`), [], `punctuation said aloud${ou}`);
+            fs.rmSync(dossier, { recursive: true, force: true });
+        });
+
+        // "Deviner avant de voir" by the keyboard alone: the mode turned on after the list of
+        // steps, then back to Pas suivant; before each step its question, said, and the first
+        // choice taken, right or wrong; then the verdict said, in words, and the step, or at
+        // the last step the count.
+        test(`${moteur}, Deviner avant de voir`, async (t) => {
+            const etapes = rejouer([3, 9, 5], 5, [0, 1, 2]).pas;
+            const { dossier, statut, message } = ecouter(moteur, {
+                FAST: '4',
+                SCENARIO: 'keys',
+                FRAGMENT: '#liste=3,9,5&retirer=5',
+                KEYS: ['key Tab*8', 'wait', 'key space', 'wait', 'key shift+Tab*4', 'wait',
+                    ...etapes.flatMap(() => ['key space', 'wait', 'key space', 'wait'])].join('; '),
+            });
+            if (statut === 3 && !process.env.CI) {
+                t.skip(`the harness cannot run here: ${message.split('\n').slice(0, 2).join(' ')}`);
+                return;
+            }
+            assert.equal(statut, 0, `run-orca.sh ended with ${statut}: ${message}; records in ${dossier}`);
+            const ou = ` (${moteur}, Deviner avant de voir, records in ${dossier})`;
+            const espaces = lireResume(dossier).filter((b) => b.quoi === 'key space');
+            const dit = (bloc) => bloc.dits.map((d) => normal(d.texte));
+            assert.ok(dit(espaces[0]).some((d) => /^pressé/.test(d)), `the toggle's new state is said, in ${JSON.stringify(dit(espaces[0]))}${ou}`);
+            let justes = 0;
+            for (const [k, etape] of etapes.entries()) {
+                const q = questionDuPas(etape, [0, 1, 2]);
+                const [demande, reponse] = [dit(espaces[1 + 2 * k]), dit(espaces[2 + 2 * k])];
+                assert.ok(demande.some((d) => d.includes(normal(q.dit ?? q.texte))), `step ${k + 1}: its question, in ${JSON.stringify(demande)}${ou}`);
+                const cle = q.choix[0].cle;
+                justes += cle === q.juste ? 1 : 0;
+                const v = verdict(q, cle);
+                const fin = k === etapes.length - 1;
+                const attendu = normal(fin ? `${v.dit} ${etape.dit} Sur ${etapes.length} pas demandés, ${justes} devinés juste.` : `${v.dit} ${etape.dit}`);
+                // At the last step, a description of the control that takes the focus: Orca in
+                // Chromium sends a focused button's description twice.
+                const fois = reponse.filter((d) => d.includes(attendu)).length;
+                const permis = fin && moteur === 'chromium' ? [1, 2] : [1];
+                assert.ok(permis.includes(fois), `step ${k + 1}: "${attendu}" said ${fois} times, in ${JSON.stringify(reponse)}${ou}`);
+            }
+            assert.deepEqual(ponctuationDite(dossier, ''), [], `punctuation said aloud${ou}`);
             fs.rmSync(dossier, { recursive: true, force: true });
         });
     }

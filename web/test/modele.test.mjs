@@ -209,3 +209,45 @@ describe('the layout of a drawing, in rows that wrap, and its window', () => {
         });
     }
 });
+
+describe('the questions of "Deviner avant de voir"', () => {
+    // For each step of removing 3 from 3 7 8 and 7 from 3 7 8, and of the search for 9: the
+    // question, its choices and the right one, from the step's own model.
+    test('ask where p goes, whether a test holds, which link changes to which block, and which block free gives back', async () => {
+        const { questionDuPas, verdict } = await import('../site/devinette.mjs');
+        const vu = (valeurs, x) => rejouer(valeurs, x).pas.map((pas) => {
+            const q = questionDuPas(pas, [0, 1, 2]);
+            return [pas.forme, q.texte, q.choix.map((c) => c.texte).join(' | '), q.juste];
+        });
+        const blocs = 'b0 | b1 | b2 | null';
+        const liens7 = 'precedent de b2 devient b0 | suivant de b0 devient b2 | suivant de b1 devient null';
+        assert.deepEqual(vu([3, 7, 8], 7), [
+            ['visite 3', 'Sur quel bloc p va-t-il ?', blocs, 'b0'],
+            ['egal 3 7 non', 'Le test 3 = 7 est-il vrai ?', 'Vrai | Faux', 'faux'],
+            ['visite 7', 'Sur quel bloc p va-t-il ?', blocs, 'b1'],
+            ['superieur 7 7 non', 'Le test 7 > 7 est-il vrai ?', 'Vrai | Faux', 'faux'],
+            ['egal 7 7 oui', 'Le test 7 = 7 est-il vrai ?', 'Vrai | Faux', 'vrai'],
+            ['lien 8.precedent 7 3', 'Quel lien change, et vers quel bloc ?', liens7, '2.precedent b0'],
+            ['lien 3.suivant 7 8', 'Quel lien change, et vers quel bloc ?', liens7, '0.suivant b2'],
+            ['libere 7', 'Quel bloc free rend-il ?', 'b0 | b1 | b2', 'b1'],
+        ]);
+        const liens3 = 'precedent de b1 devient null | tete devient b1 | suivant de b0 devient null';
+        assert.deepEqual(vu([3, 7, 8], 3).slice(2, 4), [
+            ['lien 7.precedent 3 null', 'Quel lien change, et vers quel bloc ?', liens3, '1.precedent null'],
+            ['tete 3 7', 'Quel lien change, et vers quel bloc ?', liens3, 'tete b1'],
+        ]);
+        assert.deepEqual(vu([3, 7, 8], 9).at(-1), ['fin-de-liste', 'Sur quel bloc p va-t-il ?', blocs, 'null']);
+        // Each choice is among the question's, the right one included, and said in words.
+        for (const pas of [...rejouer([3, 7, 8], 7).pas, ...rejouer([3, 7, 8], 3).pas]) {
+            const q = questionDuPas(pas, [0, 1, 2]);
+            assert.ok(q.choix.some((c) => c.cle === q.juste), pas.forme);
+            for (const c of q.choix) {
+                assert.doesNotMatch(`${c.dit} ${verdict(q, c.cle).dit} ${q.dit ?? q.texte}`, /[#():≠≤>=→]/, pas.forme);
+            }
+        }
+        const q = questionDuPas(rejouer([3, 7, 8], 7).pas[5], [0, 1, 2]);
+        assert.deepEqual(verdict(q, '2.precedent b0'), { texte: 'Juste.', dit: 'Juste.' });
+        assert.deepEqual(verdict(q, '1.suivant null'), { texte: 'Non, c’est precedent de b2 devient b0.', dit: 'Non, c’est precedent du bloc 2 devient le bloc 0.' });
+        assert.deepEqual(verdict(questionDuPas(rejouer([3, 7, 8], 7).pas[1], [0, 1, 2]), 'vrai').texte, 'Non, c’est faux.');
+    });
+});

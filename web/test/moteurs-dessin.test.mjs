@@ -7,7 +7,8 @@
 // step view's parts moves from one step to the next, and the block under p is in view. The
 // region's drawing and caption after each removal too. Screenshots of the first, a middle and
 // the last step of each removal at 390 and 1280 px, and of every step of removing 7 from
-// 3 7 7 8, go to CAPTURES (build-web/captures), to be looked at.
+// 3 7 7 8, go to CAPTURES (build-web/captures), to be looked at. And "Deviner avant de voir",
+// clicked through a removal.
 //
 //   node --test web/test/moteurs-dessin.test.mjs
 import assert from 'node:assert/strict';
@@ -19,6 +20,7 @@ import { flechesAttendues, lireLeDessin, marquesAttendues } from '../banc/contra
 import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { attendre } from '../banc/natif.mjs';
 import { servir } from '../banc/navigateur.mjs';
+import { questionDuPas, verdict } from '../site/devinette.mjs';
 import { rejouer } from '../site/pas.mjs';
 import { legendeDe } from '../site/suivi.mjs';
 import { enBlocs, etatApres, memoireApres, pointeurs, texteDEtat } from '../site/tas.mjs';
@@ -154,6 +156,52 @@ async function jouer(moteur, nom, largeur, hauteur, lesCas, adresse) {
     await onglet.fermer();
 }
 
+// "Deviner avant de voir" on removing 7 from 3 7 7 8, clicked as a user does: each step asked
+// first, answered right at even steps and wrong at odd ones, the verdict then the step, and the
+// count at the end.
+const DEVINETTE = `(() => ({
+    courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
+    question: document.getElementById('pas-question').textContent,
+    choix: [...document.querySelectorAll('#pas-choix button')].map((b) => b.dataset.choix),
+    verdict: document.getElementById('pas-verdict').textContent,
+    annonce: document.getElementById('pas-annonce').textContent,
+    // What Pas précédent and the current step say after their names: a guess's verdict.
+    decrit: document.getElementById('pas-verdict-dit').textContent,
+    decrits: [document.getElementById('pas-precedent'), document.querySelector('#pas [aria-current="step"]')].map((e) => e?.getAttribute('aria-describedby') ?? null),
+}))()`;
+
+async function deviner(moteur, nom, largeur, hauteur, adresse) {
+    const onglet = await moteur.ouvrir(`${adresse}#liste=3,7,7,8&retirer=7`, { largeur, hauteur });
+    const { pas } = rejouer([3, 7, 7, 8], 7);
+    await attendre(() => onglet.evaluer(DEVINETTE), (v) => v.courant === -1 && v.choix.length === 0);
+    await attendre(() => onglet.evaluer("document.querySelectorAll('#pas li').length"), (n) => n === pas.length);
+    await onglet.cliquer('#pas-deviner');
+    let justes = 0;
+    for (const [k, etape] of pas.entries()) {
+        const qui = `${nom} ${largeur}×${hauteur}, guessing ${etape.forme}`;
+        await onglet.cliquer('#pas-suivant');
+        const q = questionDuPas(etape, [0, 1, 2, 3]);
+        const demande = await attendre(() => onglet.evaluer(DEVINETTE), (v) => v.question === q.texte && v.choix.length === q.choix.length);
+        assert.deepEqual([demande.courant, demande.question, demande.choix], [k - 1, q.texte, q.choix.map((c) => c.cle)], `${qui}: asked first`);
+        const cle = k % 2 === 0 ? q.juste : q.choix.find((c) => c.cle !== q.juste).cle;
+        justes += cle === q.juste ? 1 : 0;
+        await onglet.cliquer(`#pas-choix button[data-choix="${cle}"]`);
+        const v = verdict(q, cle);
+        const fin = k === pas.length - 1;
+        const bilan = `Sur ${pas.length} pas demandés, ${justes} devinés juste.`;
+        // Said before the step, by the live region; at the last step, with the count, by Pas
+        // précédent, which takes the focus, as its description.
+        const attendu = fin
+            ? { courant: k, verdict: `${v.texte} ${bilan}`, annonce: '', decrit: `${v.dit} ${etape.dit} ${bilan}` }
+            : { courant: k, verdict: v.texte, annonce: `${v.dit} ${etape.dit}`, decrit: '' };
+        const lu = (w) => ({ courant: w.courant, verdict: w.verdict, annonce: w.annonce, decrit: w.decrit });
+        const joue = await attendre(() => onglet.evaluer(DEVINETTE), (w) => JSON.stringify(lu(w)) === JSON.stringify(attendu));
+        assert.deepEqual(lu(joue), attendu, `${qui}: the verdict, then the step`);
+    }
+    assert.deepEqual(await onglet.erreurs(), []);
+    await onglet.fermer();
+}
+
 describe('the drawings of the lists that learners type, in three engines', { skip: sansSite }, () => {
     let serveur;
     before(async () => {
@@ -168,6 +216,9 @@ describe('the drawings of the lists that learners type, in three engines', { ski
             try {
                 for (const [largeur, hauteur, cas] of LARGEURS) {
                     await jouer(moteur, nom, largeur, hauteur, cas, serveur.adresse);
+                }
+                for (const [largeur, hauteur] of [[390, 844], [1280, 800]]) {
+                    await deviner(moteur, nom, largeur, hauteur, serveur.adresse);
                 }
             } finally {
                 await moteur.fermer();
