@@ -10,8 +10,8 @@
 // Before p moves (p = *tete, p = p->suivant), the block that p goes to, or null; before a
 // test (p->val == x, p->val > x), whether it is true; before a rewrite, which link changes
 // and to which block, among the links that detacher could write; before free, the block that
-// it gives back. A choice is shown by its text and said by its `dit`, in words, with no symbol
-// that a screen reader reads out.
+// it gives back. A choice is shown, and named, by its text; its `dit` is the same in words,
+// with no symbol that a screen reader reads out, for the verdict that names it.
 import { enMots } from './pas.mjs';
 import { nomDuBloc } from './tas.mjs';
 

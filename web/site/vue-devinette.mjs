@@ -31,10 +31,8 @@ export function creerDevinette({ zone, question, questionDite, choix, verdict, b
         const b = document.createElement('button');
         b.type = 'button';
         b.textContent = c.texte;
+        // Its name is what it shows, so that it can be said and named by voice as seen.
         b.dataset.choix = c.cle;
-        if (c.dit !== c.texte) {
-            b.setAttribute('aria-label', c.dit);
-        }
         b.addEventListener('click', () => faire(c.cle));
         return b;
     };

@@ -3,7 +3,11 @@
 // comparison or the link just rewritten, and the line of src/list.cpp that does it; its
 // sentence is read by screen readers as the step changes.
 //
-//   const vue = creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, lireSource, bande });
+//   const vue = creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons,
+//                             devinette, lireSource, bande });
+//                                        // devinette: the guessing mode's elements (see
+//                                        // vue-devinette.mjs) and verdictDit, what a control
+//                                        // says after its name once a guess is answered;
 //                                        // bande(): how much of the view's bottom the phone's
 //                                        // band covers now, in px
 //   vue.retrait(avant, message, apres, de);  // after an answer: the list before it,
@@ -25,6 +29,10 @@
 // the option that becomes active; a move made by a button or by Tout jouer is said through
 // annonce, a live region, and a move by the list's keys only by the list, so that each step is
 // said once.
+// With "Deviner avant de voir" on, a move of one step to a step not yet played asks first, and
+// moves once answered: the verdict is said with the step, by the live region where the focus
+// goes back to Pas suivant, else as the description of what takes the focus (the list, or
+// Pas précédent at the last step).
 import { creerDessin, rangsQuiTiennent } from './dessin.mjs';
 import { creerDevinette } from './vue-devinette.mjs';
 import { uneFoisParImage } from './image.mjs';

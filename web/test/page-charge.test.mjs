@@ -41,7 +41,9 @@ decrirePage('the page in Chromium: long dialogues', (p) => {
         t.diagnostic(`${vues} answers shown when the transcript had grown in three frames`);
         await page.keyboard.press('Control+C');
         await attendre(() => etat(page), (t) => /interrompu/.test(t));
-        const taille = (await transcript(page)).length;
+        // The transcript shows at its next frame what came before Ctrl-C, and "^C" last: from
+        // then on, nothing more.
+        const taille = (await attendre(() => transcript(page), (t) => t.endsWith('^C'))).length;
         await page.evaluate(apresImages(30));
         assert.equal((await transcript(page)).length, taille, 'nothing more is answered after Ctrl-C');
         assert.ok((await transcript(page)).endsWith('^C'));

@@ -130,6 +130,28 @@ decrirePage('the page in Chromium: guessing each step before it plays', (p) => {
         await page.fermer();
     });
 
+    // axe-core on a question and on its verdict, in light and dark colours.
+    test('axe-core finds no violation with a question and with a verdict shown', async () => {
+        const axe = (await import('@axe-core/playwright')).default;
+        for (const colorScheme of ['light', 'dark']) {
+            const page = await ouvrir({ colorScheme });
+            await page.locator('#journal').click();
+            await repondre(page, '7');
+            await attendre(() => page.locator('#pas li').count(), (n) => n === 8);
+            await page.locator('#pas-deviner').click();
+            await page.locator('#pas-suivant').click();
+            await attendre(() => page.locator('#pas-choix button').count(), (n) => n > 0);
+            const question = await new axe({ page }).analyze();
+            await page.locator('#pas-choix button').first().click();
+            await attendre(() => page.locator('#pas-verdict').textContent(), (t) => t !== '');
+            const reponse = await new axe({ page }).analyze();
+            for (const [quand, { violations }] of [['asked', question], ['answered', reponse]]) {
+                assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${colorScheme}, ${quand}`);
+            }
+            await page.fermer();
+        }
+    });
+
     test('by touch at 390 px, on a removal of Votre liste, and the mode off asks nothing', async () => {
         const page = await ouvrir({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
         await page.goto(`${p.serveur.adresse}#liste=3,9,5&retirer=9`);
