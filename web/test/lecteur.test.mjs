@@ -184,7 +184,8 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
                 KEYS: [
                     'key Tab*4', 'wait',
                     'key space', 'wait', 'key space', 'wait', 'key space', 'wait', 'key space', 'wait',
-                    'key Tab', 'wait', 'key ctrl+a', 'answer 3 7 8',
+                    // From the list of steps, past "Deviner avant de voir", to the list's values.
+                    'key Tab*2', 'wait', 'key ctrl+a', 'answer 3 7 8',
                     'key Tab*2', 'wait', 'key ctrl+a', 'answer 7',
                     'key ctrl+a', 'answer 7x',
                     'key Tab*3', 'wait', 'key space', 'wait',
