@@ -21,8 +21,8 @@ const boutons = { fin: element('fin'), interrompre: element('interrompre'), rela
 // On a touch screen the field is not focused without a gesture, which would open the
 // keyboard at once; the first tap on the console does it.
 const tactile = matchMedia('(pointer: coarse)').matches;
-// On a phone, and where the view is low (a phone's with its keyboard open), the drawing takes
-// its compact form at the bottom of the view, under the field and the status line.
+// On a phone, and where the view is low (a phone's with its keyboard open), the drawing is a
+// band of one row at the bottom of the view, under the field and the status line.
 const bas = matchMedia('(max-width: 480px), (max-height: 560px) and (max-width: 700px)');
 
 const console_ = creerConsole({

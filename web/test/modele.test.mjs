@@ -133,7 +133,7 @@ describe('the model of the heap after an answer', () => {
         assert.deepEqual(absente, { valeurs: [3, 8], numeros: [0, 2], libere: null, reecrits: [], places: [0, 2] });
         const ensuite = memoireApres(absente, { type: 'reussie', valeur: 8 }, [3]);
         assert.deepEqual([ensuite.numeros, ensuite.libere], [[0], { bloc: 2, val: 8 }]);
-        // The block released is in the state, set apart, its fields no longer read.
+        // The block released is in the state, in its place, its fields no longer read.
         const etat = etatApres(ensuite);
         assert.deepEqual(etat.blocs, [
             { bloc: 0, val: 3, precedent: null, suivant: null, libere: false },
