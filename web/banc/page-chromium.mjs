@@ -43,7 +43,7 @@ const PREMIER_ECRAN = [
     '',
     'Quel element vous voulez supprimer :',
 ];
-const LISTE_378 = 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. 7 et 8 sont liés dans les deux sens. Après 8, null';
+const LISTE_378 = 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. 7 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 7, 3';
 
 // The console as a person reads it: the transcript, and the line being typed at its end.
 const lignes = (page) =>

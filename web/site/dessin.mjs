@@ -149,6 +149,7 @@ export const vueApres = (memoire, { reserve = 0, autour = null } = {}) => ({
     etat: etatApres(memoire),
     ordre: memoire.places ?? memoire.numeros,
     reecrits: memoire.reecrits,
+    marque: { envers: true },
     reserve,
     autour,
 });

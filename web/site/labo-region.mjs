@@ -21,7 +21,7 @@ import { creerAnnonceur } from './annonceur.mjs';
 import { creerDessin, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
-import { autourDe, legendeDe } from './suivi.mjs';
+import { autourDe, ecrireLegende } from './suivi.mjs';
 import { memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
@@ -59,7 +59,11 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     // Nothing is drawn until a list is built. The caption says what the last action did.
     const dessiner = (message = null, avant = null) => {
         dessin.montrer(courant === null ? null : vueApres(memoire, { autour: autourDe(avant, message, memoire) }));
-        legende.textContent = courant === null ? '' : legendeDe(memoire, message, 'La liste que le code vient de construire.');
+        if (courant === null) {
+            legende.replaceChildren();
+        } else {
+            ecrireLegende(legende, memoire, message, 'La liste que le code vient de construire.');
+        }
     };
 
     const alerter = (texte) => {

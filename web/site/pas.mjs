@@ -38,6 +38,7 @@
 //   fantome  { de, vers }                    where it pointed before, for that step only
 //   reecrits [...]                           every link that the removal rewrote so far
 //   rendu    N                               the block given back, on free's step
+//   envers   true                            on the last step: the list read backwards too
 // Where the list holds a value twice, a value alone does not say which block is meant: the
 // sentences then name blocks, shown by their names (b1) and said in words ("le bloc 1").
 import { blocDe, copier, enBlocs, nomDuBloc } from './tas.mjs';
@@ -50,6 +51,15 @@ export const enMots = (texte) => texte
     .replace(/ = /g, ' égal à ');
 
 export function rejouer(valeurs, x, numeros = valeurs.map((_, i) => i)) {
+    const rejeu = rejouerLesPas(valeurs, x, numeros);
+    // The last step also reads the list as the removal leaves it backwards, along precedent.
+    if (rejeu.pas.length > 0) {
+        rejeu.pas.at(-1).envers = true;
+    }
+    return rejeu;
+}
+
+function rejouerLesPas(valeurs, x, numeros) {
     const pas = [];
     let etat = enBlocs(valeurs, numeros);
     const numero = (i) => (i < 0 || i >= valeurs.length ? null : numeros[i]);

@@ -10,7 +10,7 @@
 // fermeture() hears the closing text.
 import { creerLecteur } from './evenements.mjs';
 import { ouSArrete } from './pas.mjs';
-import { memoireApres, nomDuBloc } from './tas.mjs';
+import { enversEnMots, etatApres, memoireApres, nomDuBloc } from './tas.mjs';
 
 const POSITIONS = {
     seul: 'C’était le seul élément, tete devient null.',
@@ -30,6 +30,21 @@ export function legendeDe(memoire, message, construite = 'La liste que le progra
         return `${message.valeur} n’est pas dans la liste, elle ne change pas.`;
     }
     return construite;
+}
+
+// Writes the caption of the memory after an answer into `element`: legendeDe's words, then,
+// on a line of its own that the phone's band leaves out, the list read backwards along
+// precedent, where there is a list to read.
+export function ecrireLegende(element, memoire, message, construite) {
+    const etat = etatApres(memoire);
+    if (etat.tete === null) {
+        element.replaceChildren(legendeDe(memoire, message, construite));
+        return;
+    }
+    const envers = document.createElement('span');
+    envers.className = 'envers';
+    envers.textContent = `${enversEnMots(etat)}.`;
+    element.replaceChildren(legendeDe(memoire, message, construite), ' ', envers);
 }
 
 // The block that a drawing of the memory after an answer keeps in view, where it shows a
@@ -58,7 +73,7 @@ export function suivreLaSortie({ legende, montrer, vuePas, fermeture }) {
         }
         const { valeurs } = evenement;
         const apres = memoireApres(avant, message, valeurs);
-        legende.textContent = legendeDe(apres, message);
+        ecrireLegende(legende, apres, message);
         if (message !== null && avant !== null) {
             vuePas.retrait(avant, message, valeurs, 'dialogue');
         }

@@ -125,6 +125,49 @@ export function parcours(etat) {
     return vus;
 }
 
+// The list read backwards, as a walk along precedent would read it: from the last block that
+// the list reaches forwards (parcours), each block's precedent in turn, until null. The walk
+// stops before a block given back, whose fields are the allocator's again, and names it
+// (`rendu`), and at a block that it has read already (`boucle`). An empty list reads as none.
+//   lectureALEnvers(enBlocs([3, 7, 8]))   // { blocs: [2, 1, 0], rendu: null, boucle: null }
+export function lectureALEnvers(etat) {
+    const blocs = [];
+    let rendu = null;
+    let boucle = null;
+    for (let n = parcours(etat).at(-1) ?? null; n !== null && n !== undefined; n = blocDe(etat, n).precedent) {
+        if (blocs.includes(n)) {
+            boucle = n;
+            break;
+        }
+        if (blocDe(etat, n).libere) {
+            rendu = n;
+            break;
+        }
+        blocs.push(n);
+    }
+    return { blocs, rendu, boucle };
+}
+
+// The backward reading worded, shown (`dit` false) or said: the values in the order read, then
+// where the walk stopped short of null. Shown, it is values alone, short enough for a line of
+// its own; said, it names blocks where values repeat, as the state's other words do.
+//   enversEnMots(enBlocs([3, 7, 8]))   // 'À l’envers par precedent : 8 7 3'
+export function enversEnMots(etat, dit = false) {
+    const { blocs, rendu, boucle } = lectureALEnvers(etat);
+    const doublons = dit && aDesDoublons(etat);
+    const nom = (n) => {
+        const { val } = blocDe(etat, n);
+        return doublons ? `le bloc ${n}, qui tient ${val}` : String(val);
+    };
+    const lus = blocs.length === 0 && rendu === null ? 'rien, la liste est vide' : blocs.map(nom).join(dit ? ', ' : ' ');
+    const fin = rendu !== null
+        ? `, puis le bloc rendu ${dit ? rendu : nomDuBloc(rendu)}`
+        : boucle !== null
+          ? `, puis de nouveau ${nom(boucle)}`
+          : '';
+    return `À l’envers par precedent${dit ? ',' : ' :'} ${lus}${fin}`;
+}
+
 // Every pointer that the state holds, as the drawings draw them: { de, vers }, de being
 // 'tete', 'p', 'N.precedent' or 'N.suivant', vers a block's number or null. A released block
 // is no longer the program's to read: its fields are left out.
@@ -161,11 +204,12 @@ function diseur(etat) {
 // back from that target, which "pointe encore" where it did, until it is rewritten in turn:
 // "8.precedent pointe déjà sur 3. 3.suivant pointe encore sur 7". Then a block that the list
 // no longer reaches, where p is, the value compared or the link followed, and the block
-// released. `marque` is a step of pas.mjs, or what it marks: { reecrit, compare, suivi }.
+// released; and with `envers`, the list read backwards (enversEnMots). `marque` is a step of
+// pas.mjs, or what it marks: { reecrit, compare, suivi, envers }.
 // Where values repeat, blocks are said by name: "le bloc 1, qui tient 7, et le bloc 2, qui
 // tient 7, sont liés dans les deux sens".
 export function texteDEtat(etat, marque = {}) {
-    const { reecrit, compare, suivi } = marque;
+    const { reecrit, compare, suivi, envers } = marque;
     const dire = diseur(etat);
     const val = (n) => dire(n).replace(/,$/, '');
     const champDe = (n, champ) => (aDesDoublons(etat) ? `${champ} du bloc ${n}` : `${blocDe(etat, n).val}.${champ}`);
@@ -218,6 +262,9 @@ export function texteDEtat(etat, marque = {}) {
     // nothing of it, as the caption does.
     for (const b of etat.p === undefined ? [] : etat.blocs.filter((x) => x.libere)) {
         parties.push(aDesDoublons(etat) ? `Le bloc ${b.bloc} est rendu` : `Le bloc de ${b.val} est rendu`);
+    }
+    if (envers && etat.tete !== null) {
+        parties.push(enversEnMots(etat, true));
     }
     // Sentences, with full stops, which a screen reader does not read out.
     return parties.join('. ');

@@ -37,7 +37,7 @@ import { creerDessin, rangsQuiTiennent } from './dessin.mjs';
 import { creerDevinette } from './vue-devinette.mjs';
 import { uneFoisParImage } from './image.mjs';
 import { pasVerifies } from './pas.mjs';
-import { enBlocs } from './tas.mjs';
+import { enBlocs, enversEnMots } from './tas.mjs';
 
 const TOUT_JOUER_MS = 700;
 const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
@@ -166,7 +166,8 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             lien.replaceChildren(`${pas.champ} : `, ancien, ' → ', nouveau);
         } else {
             texte.textContent = pas.texte;
-            lien.replaceChildren();
+            // At the last step, the list as the removal leaves it, read backwards.
+            lien.replaceChildren(pas.envers ? `${enversEnMots(pas.etat)}.` : '');
         }
     };
 

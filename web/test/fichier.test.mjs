@@ -88,8 +88,8 @@ describe('the page in one file', { skip: sansFichier }, () => {
                 await attendre(() => onglet.evaluer(TRANSCRIPT), (t) => t.endsWith('Quel element vous voulez supprimer : '));
                 await onglet.cliquer('#journal');
                 for (const [valeur, attendu, liste] of [
-                    ['7', ' \n Suppression reussie de la valeur 7 \n', 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
-                    ['5', " \n  l'element 5   n'existe pas dans la liste \n ", 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
+                    ['7', ' \n Suppression reussie de la valeur 7 \n', 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3'],
+                    ['5', " \n  l'element 5   n'existe pas dans la liste \n ", 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3'],
                 ]) {
                     await onglet.taper(valeur);
                     await onglet.touche('Enter');

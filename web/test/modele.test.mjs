@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, test } from 'node:test';
 import { pasVerifies, rejouer } from '../site/pas.mjs';
-import { enBlocs, etatApres, memoireApres, memoireVide, texteDEtat } from '../site/tas.mjs';
+import { enBlocs, enversEnMots, etatApres, memoireApres, memoireVide, texteDEtat } from '../site/tas.mjs';
 import { lirePas } from '../banc/memoire.mjs';
 import { prouver } from '../banc/preuve.mjs';
 
@@ -151,10 +151,47 @@ describe('the model of the heap after an answer', () => {
         const { pas } = rejouer([3, 7, 7, 8], 7);
         assert.match(texteDEtat(pas[2].etat, pas[2]), /p pointe sur le bloc 1, qui tient 7\. p a suivi le suivant du bloc 0$/);
         assert.match(texteDEtat(pas[3].etat, pas[3]), /La valeur comparée est celle du bloc 1, qui tient 7, 7 inférieur ou égal à 7$/);
-        assert.match(texteDEtat(pas.at(-1).etat, pas.at(-1)), /Le bloc 1 est rendu$/);
+        assert.match(texteDEtat(pas.at(-1).etat, pas.at(-1)), /Le bloc 1 est rendu\. À l’envers par precedent, le bloc 3, qui tient 8, le bloc 2, qui tient 7, le bloc 0, qui tient 3$/);
         for (const p of pas) {
             assert.doesNotMatch(texteDEtat(p.etat, p), /[#():≠≤>=→]/, p.forme);
         }
+    });
+
+    // Each: a state, then its backward reading, shown and said.
+    const ENVERS = [
+        ['a well-formed list', enBlocs([3, 7, 8]), 'À l’envers par precedent : 8 7 3', 'À l’envers par precedent, 8, 7, 3'],
+        ['one block', enBlocs([8], [2]), 'À l’envers par precedent : 8', 'À l’envers par precedent, 8'],
+        ['the empty list', enBlocs([]), 'À l’envers par precedent : rien, la liste est vide', 'À l’envers par precedent, rien, la liste est vide'],
+        ['values that repeat', enBlocs([7, 7]), 'À l’envers par precedent : 7 7', 'À l’envers par precedent, le bloc 1, qui tient 7, le bloc 0, qui tient 7'],
+        // The precedent of the block after a removed one left on it: the walk stops there.
+        ['a precedent left on a block given back', {
+            tete: 0, p: undefined, blocs: [
+                { bloc: 0, val: 3, precedent: null, suivant: 2, libere: false },
+                { bloc: 1, val: 7, precedent: 0, suivant: 2, libere: true },
+                { bloc: 2, val: 8, precedent: 1, suivant: null, libere: false }],
+        }, 'À l’envers par precedent : 8, puis le bloc rendu b1', 'À l’envers par precedent, 8, puis le bloc rendu 1'],
+        ['precedent links that go round', {
+            tete: 0, p: undefined, blocs: [
+                { bloc: 0, val: 3, precedent: 1, suivant: 1, libere: false },
+                { bloc: 1, val: 8, precedent: 0, suivant: null, libere: false }],
+        }, 'À l’envers par precedent : 8 3, puis de nouveau 8', 'À l’envers par precedent, 8, 3, puis de nouveau 8'],
+    ];
+    for (const [cas, etat, montre, dit] of ENVERS) {
+        test(`reads the list backwards along precedent, from the last block reached, stopping where memory is no longer the list's: ${cas}`, () => {
+            assert.equal(enversEnMots(etat), montre);
+            assert.equal(enversEnMots(etat, true), dit);
+        });
+    }
+
+    test('says the list read backwards in the text alternative where asked, and on an answer\'s drawing', async () => {
+        const { vueApres } = await import('../site/dessin.mjs');
+        assert.equal(texteDEtat(enBlocs([3, 8], [0, 2]), { envers: true }),
+            'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3');
+        assert.equal(texteDEtat(enBlocs([]), { envers: true }), 'tete vaut null, la liste est vide');
+        const { pas } = rejouer([3, 7, 8], 7);
+        assert.match(texteDEtat(pas.at(-1).etat, pas.at(-1)), /Le bloc de 7 est rendu\. À l’envers par precedent, 8, 3$/);
+        assert.deepEqual(pas.map((p) => p.envers ?? false), pas.map((_, i) => i === pas.length - 1), 'the last step reads backwards');
+        assert.deepEqual(vueApres(memoireApres({ valeurs: [3, 7, 8], numeros: [0, 1, 2] }, { type: 'reussie', valeur: 7 }, [3, 8])).marque, { envers: true });
     });
 });
 

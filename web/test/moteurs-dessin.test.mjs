@@ -23,7 +23,7 @@ import { servir } from '../banc/navigateur.mjs';
 import { questionDuPas, verdict } from '../site/devinette.mjs';
 import { rejouer } from '../site/pas.mjs';
 import { legendeDe } from '../site/suivi.mjs';
-import { enBlocs, etatApres, memoireApres, pointeurs, texteDEtat } from '../site/tas.mjs';
+import { enBlocs, enversEnMots, etatApres, memoireApres, pointeurs, texteDEtat } from '../site/tas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -48,6 +48,7 @@ const LIRE = (lettres) => `(() => ({
     pas: [...document.querySelectorAll('#pas li')].map((li) => li.dataset.pas),
     courant: [...document.querySelectorAll('#pas li')].findIndex((li) => li.getAttribute('aria-current') === 'step'),
     texte: document.getElementById('dessin-pas').getAttribute('aria-label'),
+    lien: document.getElementById('pas-lien').textContent,
     dessin: (${lireLeDessin})('#dessin-pas', ${lettres}),
     // Where the step view's parts are, from its top: none of them moves from step to step.
     places: (() => {
@@ -117,10 +118,13 @@ async function jouer(moteur, nom, largeur, hauteur, lesCas, adresse) {
             assert.deepEqual([debut.titre, debut.pas], [titre, formes], `${qui}: the step view`);
             // The region after the removal: its drawing, with the block given back in its place,
             // and its caption.
-            const region = await attendre(() => onglet.evaluer(REGION(12)), (r) => r.texte === texteDEtat(etatApres(apres)) && r.dessin.fautes.length === 0);
+            const region = await attendre(() => onglet.evaluer(REGION(12)), (r) => r.texte === texteDEtat(etatApres(apres), { envers: true }) && r.dessin.fautes.length === 0);
             assert.equal(region.erreur, '', `${qui}: no error`);
             verifierDessin(region.dessin, etatApres(apres), apres.reecrits, apres.places, `${qui}, the region`);
-            assert.equal(region.legende, legendeDe(apres, message, 'La liste que le code vient de construire.'), `${qui}: the region's caption`);
+            // The caption, then the list read backwards along precedent, which the program leaves
+            // as the list read forwards.
+            const envers = rejeu.apres.length === 0 ? '' : ` À l’envers par precedent : ${rejeu.apres.toReversed().join(' ')}.`;
+            assert.equal(region.legende, legendeDe(apres, message, 'La liste que le code vient de construire.') + envers, `${qui}: the region's caption`);
             // Every step, from the list's keys, as a keyboard user steps.
             const etats = [enBlocs(liste), ...rejeu.pas.map((p) => p.etat)];
             let places = null;
@@ -135,6 +139,9 @@ async function jouer(moteur, nom, largeur, hauteur, lesCas, adresse) {
                 const ici = `${qui}, step ${k + 1} (${pas?.forme ?? 'before'})`;
                 assert.equal(v.courant, k, ici);
                 assert.equal(v.texte, attendu, `${ici}: the text alternative`);
+                if (k === rejeu.pas.length - 1) {
+                    assert.equal(v.lien, `${enversEnMots(pas.etat)}.`, `${ici}: the list read backwards at the last step`);
+                }
                 verifierDessin(v.dessin, etats[k + 1], pas?.reecrits ?? [], liste.map((_, i) => i), ici);
                 assert.deepEqual(v.dessin.marques, marquesAttendues(pas), `${ici}: the marks`);
                 places ??= v.places;

@@ -36,9 +36,9 @@ const invite = (l) => l.at(-1)?.startsWith('Quel element vous voulez supprimer :
 
 // Each step: the keys, and the drawing's text alternative once they are handled.
 const ETAPES = [
-    [['7', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
-    [['5', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null'],
-    [['9', 'Backspace', '3', 'Enter'], 'tete pointe sur 8. Après 8, null'],
+    [['7', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3'],
+    [['5', 'Enter'], 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3'],
+    [['9', 'Backspace', '3', 'Enter'], 'tete pointe sur 8. Après 8, null. À l’envers par precedent, 8'],
     // The list is empty: the closing text, and the last read waits.
     [['8', 'Enter'], 'tete vaut null, la liste est vide'],
 ];
@@ -149,7 +149,7 @@ async function jouerLesPas(moteur, nom, largeur) {
         await onglet.taper(valeur);
         await onglet.touche('Enter');
         const principal = etatApres(memoire);
-        const chargee = await attendre(vue, (v) => v.pas.join() === attendus.join() && v.principal === texteDEtat(principal));
+        const chargee = await attendre(vue, (v) => v.pas.join() === attendus.join() && v.principal === texteDEtat(principal, { envers: true }));
         assert.deepEqual(chargee.pas, attendus, `the steps of ${valeur}, the console ending ${JSON.stringify((await lignes()).slice(-4))}, the focus on #${await onglet.evaluer('document.activeElement.id')}`);
         await verifier('#dessin', principal, memoire.reecrits, `${nom} ${largeur} px, the drawing after ${valeur}`, { ordre: memoire.places });
         assert.deepEqual(await onglet.evaluer(LIGNES_ENTIERES), [], `${nom} ${largeur} px: lines of the code box broken`);
@@ -397,7 +397,7 @@ async function jouerLeLabo(moteur, nom, largeur) {
         }
         const etat = etatApres(memoire);
         const octets = octetsDuLabo(appels);
-        const vu = await attendre(() => onglet.evaluer(REGION), (r) => r.sortie === octets && r.texte === texteDEtat(etat));
+        const vu = await attendre(() => onglet.evaluer(REGION), (r) => r.sortie === octets && r.texte === texteDEtat(etat, { envers: true }));
         assert.equal(vu.sortie, octets, `${qui}: the log holds what the list unit printed`);
         assert.equal(vu.erreur, '', `${qui}: no error`);
         if (rejeu !== null) {

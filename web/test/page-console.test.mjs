@@ -125,13 +125,13 @@ decrirePage('the page in Chromium: its console', (p) => {
         assert.equal(texte.split('Vouz allez').length, 2, 'the old run is gone');
         assert.ok(!texte.includes('bye-bye'), 'the old run is gone');
         assert.equal(prompts(await lignes(page)), 2);
-        assert.equal(await alternative(page), 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. Après 7, null');
+        assert.equal(await alternative(page), 'tete pointe sur 3. 3 et 7 sont liés dans les deux sens. Après 7, null. À l’envers par precedent, 7, 3');
         // Relancer, even while the program runs.
         await page.getByRole('button', { name: 'Relancer' }).click();
         assert.deepEqual(await attendre(() => lignes(page), (x) => prompts(x) === 1 && invite(x)), PREMIER_ECRAN);
         await page.keyboard.type('3');
         await page.keyboard.press('Enter');
-        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 7')), 'tete pointe sur 7. 7 et 8 sont liés dans les deux sens. Après 8, null');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 7')), 'tete pointe sur 7. 7 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 7');
         await page.fermer();
     });
 
@@ -206,7 +206,7 @@ decrirePage('the page in Chromium: its console', (p) => {
         // 20,000 blanks and a value: one line far longer than what the program reads at once.
         await coller(`${' '.repeat(20_000)}3\n`);
         await attendreTexte(page, 'Suppression reussie de la valeur 3');
-        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 8')), 'tete pointe sur 8. Après 8, null');
+        assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 8')), 'tete pointe sur 8. Après 8, null. À l’envers par precedent, 8');
         await page.fermer();
     });
 
@@ -309,7 +309,7 @@ decrirePage('the page in Chromium: its console', (p) => {
             await page.evaluate(apresImages(10));
             assert.equal((await transcript(page)).split('Suppression reussie').length, 2, `${nom}: one run answered`);
             assert.equal(texte.split('Vouz allez').length, 2, nom);
-            assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3. 3 et 8')), 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', nom);
+            assert.equal(await attendre(() => alternative(page), (t) => t.startsWith('tete pointe sur 3. 3 et 8')), 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3', nom);
         }
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         await page.fermer();

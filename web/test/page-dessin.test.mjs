@@ -15,9 +15,9 @@ decrirePage('the page in Chromium: its drawings', (p) => {
     // After each answer: the text alternative, what is highlighted (the links rewritten and
     // tete's arrow when it moved), the element that left, and the caption.
     const reponses = [
-        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste, elle ne change pas\.$/ },
-        { valeur: '7', liste: 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste, son bloc b1 est rendu\. C’était un élément intérieur\. /u },
-        { valeur: '8', liste: 'tete pointe sur 3. Après 3, null', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste, son bloc b2 est rendu\. C’était le dernier élément\. /u },
+        { valeur: '5', liste: LISTE_378, liens: 0, tete: false, libere: null, legende: /^5 n’est pas dans la liste, elle ne change pas\. À l’envers par precedent : 8 7 3\.$/u },
+        { valeur: '7', liste: 'tete pointe sur 3. 3 et 8 sont liés dans les deux sens. Après 8, null. À l’envers par precedent, 8, 3', liens: 2, tete: false, libere: '7', legende: /^7 est retiré de la liste, son bloc b1 est rendu\. C’était un élément intérieur\. .* À l’envers par precedent : 8 3\.$/u },
+        { valeur: '8', liste: 'tete pointe sur 3. Après 3, null. À l’envers par precedent, 3', liens: 1, tete: false, libere: '8', legende: /^8 est retiré de la liste, son bloc b2 est rendu\. C’était le dernier élément\. .* À l’envers par precedent : 3\.$/u },
         { valeur: '3', liste: 'tete vaut null, la liste est vide', liens: 0, tete: true, libere: '3', legende: /^3 est retiré de la liste, son bloc b0 est rendu\. C’était le seul élément, tete devient null\.$/ },
     ];
     const reecrits = (dessin) => dessin.locator('[data-reecrit]:not([data-de="tete"])').count();
@@ -26,12 +26,15 @@ decrirePage('the page in Chromium: its drawings', (p) => {
         for (const [largeur, hauteur, nom] of [[1280, 800, 'bureau'], [390, 844, 'telephone']]) {
             const page = await ouvrir({ viewport: { width: largeur, height: hauteur } });
             const dessin = page.locator('#dessin');
-            assert.equal(await attendre(() => page.locator('#legende').textContent(), (t) => t !== ''), 'La liste que le programme vient de construire.');
+            assert.equal(await attendre(() => page.locator('#legende').textContent(), (t) => t !== ''), 'La liste que le programme vient de construire. À l’envers par precedent : 8 7 3.');
             for (const r of reponses) {
                 await repondre(page, r.valeur);
                 assert.equal(await attendre(() => alternative(page), (t) => t === r.liste), r.liste, nom);
                 assert.match(await attendre(() => page.locator('#legende').textContent(), (t) => r.legende.test(t)), r.legende, `the caption after ${r.valeur}, ${nom}`);
                 assert.equal(await dessin.locator('title').count(), 0, 'its name is given once');
+                // The list read backwards has a line of its own, but in the phone's band, whose
+                // caption keeps its three lines: there the text alternative says it.
+                assert.equal(await page.locator('#legende .envers').isVisible(), nom === 'bureau' && r.valeur !== '3', `the backward reading shown, ${nom}`);
                 assert.equal(await reecrits(dessin), r.liens, `${r.valeur}, ${nom}`);
                 assert.equal(await teteReecrite(dessin), r.tete ? 1 : 0);
                 const libere = await dessin.locator('[data-libere]').evaluateAll((blocs) => blocs.map((b) => b.dataset.val));

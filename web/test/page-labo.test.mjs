@@ -74,7 +74,7 @@ decrirePage('the page in Chromium: Votre liste', (p) => {
         const attendu = tapeesALInvite(spawnSync(programme, { input: '7\n3\n', encoding: 'latin1' }).stdout, ['7', '3']);
         const transcript = await attendre(() => page.locator('#sortie').textContent(), (t) => t === attendu);
         assert.equal(transcript, attendu, 'the output for the answers 7 and 3, each after its prompt');
-        assert.equal(await attendre(() => alternative(page), (t) => t === 'tete pointe sur 8. Après 8, null'), 'tete pointe sur 8. Après 8, null');
+        assert.equal(await attendre(() => alternative(page), (t) => t === 'tete pointe sur 8. Après 8, null. À l’envers par precedent, 8'), 'tete pointe sur 8. Après 8, null. À l’envers par precedent, 8');
         assert.equal(await page.locator('#pas li').first().getAttribute('data-pas'), 'visite 3', 'the steps of the last answer');
         // A bad fragment: its message, nothing played, the dialogue at its first prompt.
         for (const fragment of ['#liste=3,9x&retirer=5', '#retirer=5', '#liste=<b>3</b>']) {
