@@ -38,21 +38,6 @@ const std::string listeVide = "\nL'etat de la liste est : ";
 
 const std::string debut = banniere + liste378 + premiereQuestion;
 
-// `texte` with each line break as this platform's text streams write it. Input is given the
-// same line ends, as a user of the platform types them.
-std::string commeSurLaPlateforme(const std::string& texte)
-{
-    std::string converti;
-    for (char c : texte) {
-        if (c == '\n') {
-            converti += finDeLigne();
-        } else {
-            converti.push_back(c);
-        }
-    }
-    return converti;
-}
-
 struct Cas {
     std::string nom;
     std::string entree;

@@ -37,3 +37,16 @@ std::string cheminPropre(const std::string& dossier, const std::string& nom)
     static const std::string marque = std::to_string(std::random_device{}());
     return dossier + nom + "_" + marque;
 }
+
+std::string commeSurLaPlateforme(const std::string& texte)
+{
+    std::string converti;
+    for (char c : texte) {
+        if (c == '\n') {
+            converti += finDeLigne();
+        } else {
+            converti.push_back(c);
+        }
+    }
+    return converti;
+}

@@ -74,6 +74,10 @@ std::string cheminPropre(const std::string& dossier, const std::string& nom);
 // What a text stream of this platform writes for a line break: "\n", or "\r\n" on Windows.
 std::string finDeLigne();
 
+// `texte` with each line break as this platform's text streams write it. Input is given the
+// same line ends, as a user of the platform types them.
+std::string commeSurLaPlateforme(const std::string& texte);
+
 // Why this platform cannot carry out `demande`; empty when it can.
 std::string empechement(const Demande& demande);
 

@@ -2,11 +2,15 @@
 // types, built here and then changed only by the list unit, supprimerElement and afficher,
 // the program's own code, through the same platform layer as the program.
 //
+// The code that removes is the program's supprimerElement unless labo_code chose one of the
+// classic mistakes (fautes.hpp), which the page runs in an instance of the module of its own.
+//
 // One list at a time. Its blocks are obtained with std::malloc, one per value, in the order of
 // the values, and each is filled and linked before the next is asked for, so that a block's
 // rank of allocation is its place in the list as built.
 #include "labo.hpp"
 
+#include "fautes.hpp"
 #include "liberation.hpp"
 #include "list.hpp"
 #include "output.hpp"
@@ -28,6 +32,9 @@ std::array<std::int32_t, VALEURS_MAX> valeurs = {};
 // unit.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 element* tete = nullptr;
+// The code that labo_retirer calls.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+fautes::Retrait retirer = supprimerElement;
 
 // What was printed reaches the page before the call returns.
 int rendre(int resultat)
@@ -39,6 +46,16 @@ int rendre(int resultat)
 } // namespace
 
 extern "C" {
+
+int labo_code(int n)
+{
+    if (n < 1 || n > static_cast<int>(fautes::toutes.size())) {
+        retirer = supprimerElement;
+        return 0;
+    }
+    retirer = fautes::toutes.at(static_cast<std::size_t>(n - 1)).retirer;
+    return n;
+}
 
 void labo_valeur(int i, std::int32_t v)
 {
@@ -78,7 +95,7 @@ int labo_retirer(std::int32_t x)
     if (tete == nullptr) {
         return rendre(0);
     }
-    supprimerElement(&tete, x);
+    retirer(&tete, x);
     afficher(&tete);
     return rendre(1);
 }

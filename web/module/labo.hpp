@@ -1,13 +1,22 @@
 // The page's own list entry, "Votre liste": the functions that the page calls in an instance
 // of the module that runs no main, and that the tests call natively (tests/labo_natif.cpp).
 // One list at a time, built here and then changed only by the list unit, supprimerElement and
-// afficher. Each function prints what the list unit prints, and only that, on standard output,
-// and what it printed has reached the stream's reader when it returns.
+// afficher, or in place of supprimerElement one of the classic mistakes (fautes.hpp). Each
+// function prints what the list unit prints, and only that, on standard output, and what it
+// printed has reached the stream's reader when it returns.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
+
+// Chooses the code that labo_retirer calls: for n from 1 to 6, the n-th mistake of
+// fautes::toutes, and returns n; for any other n, the program's supprimerElement, and returns
+// 0. A mistake may leave the list broken, and labo_construire and labo_vider release a list
+// along its suivant links: the page therefore runs a mistake in an instance of its own, builds
+// its list once and then only removes, and throws the instance away rather than release it.
+// Cannot fail.
+int labo_code(int n);
 
 // Sets the i-th value of the next build. An i outside 0 to 11 is ignored. Cannot fail.
 void labo_valeur(int i, std::int32_t v);
@@ -19,9 +28,9 @@ void labo_valeur(int i, std::int32_t v);
 // program's message " Memoire insuffisante\n " is printed and 0 returned.
 int labo_construire(int n);
 
-// Removes x from the list with supprimerElement, then shows the list with afficher, and
-// returns 1. On an empty list, which supprimerElement is not given, prints nothing and
-// returns 0.
+// Removes x from the list with supprimerElement, or the mistake that labo_code chose, then
+// shows the list with afficher, and returns 1. On an empty list, which is not given to the
+// code that removes, prints nothing and returns 0.
 int labo_retirer(std::int32_t x);
 
 // Releases the list and leaves it empty. Cannot fail.

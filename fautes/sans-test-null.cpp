@@ -1,0 +1,54 @@
+// sans-test-null: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
+// the next element's precedent is written without testing that there is a next
+// element. Removing the last one writes through a null pointer.
+#include "fautes.hpp"
+
+#include "output.hpp"
+
+#include <cstdlib>
+
+namespace {
+
+// Takes p out of the list that *tete designates by rewriting its two neighbours, or the head
+// when p is first. p's own links are left as they are.
+void detacher(element** tete, const element* p)
+{
+    p->suivant->precedent = p->precedent; // faute : p->suivant n'est pas testé
+    if (p->precedent != nullptr) {
+        p->precedent->suivant = p->suivant;
+    } else {
+        *tete = p->suivant;
+    }
+}
+
+} // namespace
+
+namespace fautes {
+
+void sansTestNull(element** tete, std::int32_t x)
+{
+    if (tete == nullptr) {
+        return;
+    }
+    element* p = *tete;
+    bool fin = (p == nullptr);
+    bool trouve = false;
+    while (!fin) {
+        if (p->val == x) {
+            fin = true;
+            trouve = true;
+            detacher(tete, p);
+            std::free(p);
+        } else {
+            p = p->suivant;
+            fin = (p == nullptr || p->val > x);
+        }
+    }
+    if (trouve) {
+        ecrire(" \n Suppression reussie de la valeur %d \n", x);
+    } else {
+        ecrire(" \n  l'element %d   n'existe pas dans la liste \n ", x);
+    }
+}
+
+} // namespace fautes
