@@ -7,7 +7,7 @@
 // The page's modules, from their sources, and the program's, from the built site, are
 // bundled by esbuild into one inline module, the
 // .wasm embedded in it as bytes and compiled once for every run (code.mjs), the source that the step
-// view shows as text (source.mjs), the style sheet and the icon inlined. The bytes are a
+// view shows as text (source.mjs), the list unit's and the mistakes', the style sheet and the icon inlined. The bytes are a
 // string of one character per byte, U+0000 to U+00FF, most of them as they are: gzipped, it
 // weighs a little more than the .wasm itself, where base64 would weigh a third more. Its
 // Content-Security-Policy allows only what it holds: the SHA-256 of its
@@ -17,9 +17,13 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as esbuild from 'esbuild';
+import { FAUTES } from '../site/pas.mjs';
 import { CIBLES } from './minifier.mjs';
 
 const [site, sources, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
+// The sources that the step view shows, which the site ships beside the page: the list
+// unit's and the classic mistakes'.
+const SOURCES = ['list.cpp', ...FAUTES.map((nom) => `${nom}.cpp`)];
 if (site === undefined || sources === undefined || sortie === undefined) {
     console.error('usage: node web/fabrique/un-fichier.mjs SITE SOURCES OUTPUT.html');
     process.exit(2);
@@ -72,7 +76,11 @@ const { outputFiles } = await esbuild.build({
                 // The step view's source, as text in the page instead of a file beside it.
                 constructeur.onResolve({ filter: /(^|\/)source\.mjs$/ }, () => ({ path: 'source', namespace: 'source' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'source' }, () => ({
-                    contents: "import texte from './list.cpp'; export const lireSource = () => Promise.resolve(texte);",
+                    contents: [
+                        ...SOURCES.map((nom, i) => `import s${i} from './${nom}';`),
+                        `const textes = { ${SOURCES.map((nom, i) => `'${nom}': s${i}`).join(', ')} };`,
+                        "export const lireSource = (nom = 'list.cpp') => (Object.hasOwn(textes, nom) ? Promise.resolve(textes[nom]) : Promise.reject(new Error(nom)));",
+                    ].join('\n'),
                     resolveDir: site,
                     loader: 'js',
                 }));

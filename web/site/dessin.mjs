@@ -41,19 +41,21 @@
 //
 // What the drawing shows can be read back without looking at the picture:
 //  - each block is a <g data-bloc="N" data-nom="bN" data-val="V">, N its rank of allocation,
-//    with data-libere once given back; in it, its cells data-champ="precedent", "val",
+//    with data-libere once given back, data-perdu where it is still allocated and nothing
+//    reaches it any more (its memory leaks); in it, its cells data-champ="precedent", "val",
 //    "suivant", and the cell compared data-compare;
 //  - the labels of tete and p are <g data-pointeur="tete"> and <g data-pointeur="p">;
 //  - each arrow is one <line> or <path> with data-de ('tete', 'p', 'N.precedent',
 //    'N.suivant') and data-vers (a block's N, or 'null'), data-reecrit when the removal
-//    rewrote it, data-ce-pas when this step did, data-suivi when p just followed it; it ends
+//    rewrote it, data-ce-pas when this step did, data-suivi when p just followed it,
+//    data-pendant when it is tete or a link and points at a block given back; it ends
 //    on its null mark, a <text data-nul="...">, or on a block's outline, or, where that block
 //    is out of the window, on a <text data-hors="...">;
 //  - the ghost of the link that this step rewrote is a path with data-fantome (the link) and
 //    data-vers (where it pointed before);
 //  - a comparison is a <text data-comparaison>, the window's signs <text data-plus>.
 import { uneFoisParImage } from './image.mjs';
-import { etatApres, nomDuBloc, texteDEtat } from './tas.mjs';
+import { atteignables, etatApres, nomDuBloc, texteDEtat } from './tas.mjs';
 
 const NS = 'http://www.w3.org/2000/svg';
 
@@ -217,7 +219,7 @@ function pointe(id, classe) {
     return marqueur;
 }
 
-const GENRES = ['lien', 'reecrit', 'p', 'fantome'];
+const GENRES = ['lien', 'reecrit', 'p', 'fantome', 'pendant'];
 
 // Paints a view into svg, at once, for a width of `largeur` px.
 function peintre(svg) {
@@ -251,7 +253,10 @@ function peintre(svg) {
             genre ??= vif.has(de) ? 'reecrit' : 'lien';
             const ici = de === marque.reecrit && genre !== 'fantome';
             const suivi = de === marque.suivi && genre !== 'fantome';
-            const classes = ['lien', genre !== 'lien' && genre, ici && 'ce-pas', suivi && 'suivi'].filter(Boolean).join(' ');
+            // tete or a link that points at a block given back dangles; p may, while it is
+            // free's own step.
+            const pendant = de !== 'p' && genre !== 'fantome' && vers !== null && etat.blocs.some((b) => b.bloc === vers && b.libere);
+            const classes = ['lien', genre !== 'lien' && genre, ici && 'ce-pas', suivi && 'suivi', pendant && 'pendant'].filter(Boolean).join(' ');
             const attributs = {
                 class: classes,
                 'data-de': genre === 'fantome' ? undefined : de,
@@ -260,7 +265,8 @@ function peintre(svg) {
                 'data-reecrit': genre === 'reecrit',
                 'data-ce-pas': ici,
                 'data-suivi': suivi,
-                'marker-end': `url(#${id(genre)})`,
+                'data-pendant': pendant,
+                'marker-end': `url(#${id(pendant ? 'pendant' : genre)})`,
             };
             const trait = points.length === 2
                 ? noeud('line', { x1: points[0][0], y1: points[0][1], x2: points[1][0], y2: points[1][1], ...attributs })
@@ -274,8 +280,9 @@ function peintre(svg) {
         };
         const mot = (attributs, texte) => textes.append(noeud('text', attributs, texte));
 
+        const atteints = atteignables(etat);
         for (const n of plan.vus) {
-            blocs.append(dessinerBloc(etat.blocs.find((b) => b.bloc === n), places.get(n), plan, n === marque.compare?.bloc));
+            blocs.append(dessinerBloc(etat.blocs.find((b) => b.bloc === n), places.get(n), plan, n === marque.compare?.bloc, !atteints.has(n)));
         }
 
         // Whether b is a's neighbour on the side of `champ`, in the same row: the arrow is
@@ -418,14 +425,17 @@ function etiquette(nom, x, y, largeur, hauteur) {
 
 // A block: its three cells side by side, its name and value in the val cell. Given back, its
 // cells are greyed and hold "?": the memory is the allocator's again.
-function dessinerBloc(b, { x, y }, plan, compare) {
+function dessinerBloc(b, { x, y }, plan, compare, horsDePortee) {
     const H = G.hauteur;
+    // Still allocated, and nothing reaches it: lost, its memory leaks.
+    const perdu = !b.libere && horsDePortee;
     const groupe = noeud('g', {
-        class: b.libere ? 'element libere' : 'element',
+        class: ['element', b.libere && 'libere', perdu && 'perdu'].filter(Boolean).join(' '),
         'data-bloc': b.bloc,
         'data-nom': nomDuBloc(b.bloc),
         'data-val': b.val,
         'data-libere': b.libere,
+        'data-perdu': perdu,
     });
     const cellules = { precedent: [0, G.cellule], val: [G.cellule, G.cellule + plan.val], suivant: [G.cellule + plan.val, plan.bloc] };
     for (const [champ, [debut, fin]] of Object.entries(cellules)) {

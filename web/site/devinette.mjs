@@ -10,7 +10,8 @@
 // Before p moves (p = *tete, p = p->suivant), the block that p goes to, or null; before a
 // test (p->val == x, p->val > x), whether it is true; before a rewrite, which link changes
 // and to which block, among the links that detacher could write; before free, the block that
-// it gives back. A choice is shown, and named, by its text; its `dit` is the same in words,
+// it gives back; nothing (null) before what only a mistake does. A choice is shown, and named,
+// by its text; its `dit` is the same in words,
 // with no symbol that a screen reader reads out, for the verdict that names it.
 import { enMots } from './pas.mjs';
 import { nomDuBloc } from './tas.mjs';
@@ -35,6 +36,11 @@ const lien = (de, vers) => {
 
 export function questionDuPas(pas, ordre) {
     const [genre, v, x, oui] = pas.forme.split(' ');
+    // What only a mistake does (a block given back read or written, afficher's walk) is
+    // shown, not asked.
+    if (!['visite', 'fin-de-liste', 'egal', 'superieur', 'libere', 'lien', 'tete'].includes(genre)) {
+        return null;
+    }
     if (genre === 'visite' || genre === 'fin-de-liste') {
         return {
             texte: 'Sur quel bloc p va-t-il ?',

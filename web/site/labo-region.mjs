@@ -5,6 +5,9 @@
 //   const region = creerRegionLabo({ region: section, creerModule, compiler, vuePas });
 //   region.soumettre(form);           // a form of the region sent (Construire, Retirer)
 //   region.cliquer(bouton);           // one of its other buttons (the ready cases, the link)
+//   region.choisirLeCode('sans-tete');   // the code that removes: '' for the program's, or a
+//                                     // classic mistake's, in an instance of the module of
+//                                     // its own, made afresh at each build
 //   region.jouerLeLien('#liste=3,9,5&retirer=5');
 //                                     // a link's case played; the answers for the dialogue
 //                                     // returned when it holds some, else null
@@ -21,16 +24,17 @@ import { creerAnnonceur } from './annonceur.mjs';
 import { creerDessin, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
-import { autourDe, ecrireLegende } from './suivi.mjs';
-import { memoireApres, memoireVide } from './tas.mjs';
+import { EXPLICATIONS, legendeDeLaFaute, remarqueDeLaFaute, retraitFautif } from './fautes.mjs';
+import { autourDe, ecrireLegende, ecrireLegendeDEtat } from './suivi.mjs';
+import { enBlocs, memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
 
 export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     const element = (id) => region.querySelector(`#${id}`);
-    const [construire, valeurs, retirer, x, erreur, sortie, svg, legende, remarque, lien, url, copie] =
+    const [construire, valeurs, retirer, x, erreur, sortie, svg, legende, remarque, lien, url, copie, choixDuCode, explication] =
         ['labo-construire', 'labo-valeurs', 'labo-retirer', 'labo-x', 'labo-erreur', 'labo-sortie', 'labo-dessin',
-            'labo-legende', 'labo-remarque', 'labo-lien', 'labo-url', 'labo-copie'].map(element);
+            'labo-legende', 'labo-remarque', 'labo-lien', 'labo-url', 'labo-copie', 'labo-code', 'labo-explication'].map(element);
     const annonceur = creerAnnonceur(element('labo-annonce'));
     // An action's output, then its remarks not said since the list was built: a remark is said
     // when it first applies.
@@ -43,7 +47,13 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     const dessin = creerDessin(svg, { observer: region });
     let labo = null; // the promise of the module's instance, made at the first use
     let memoire = memoireVide();
-    let courant = null; // the case on screen, { liste, retirer }, once a list is built
+    let courant = null; // the case on screen, { liste, retirer, faute }, once a list is built
+    // The code that removes: null for the program's, else a classic mistake's name. A mistake's
+    // list lives in an instance of its own, made at its build and thrown away, never released,
+    // with that list; its memory is the replay's state, `etat`, whose blocks keep their
+    // `ordre`, and `defini` is false once the replay has met memory that is no longer defined.
+    let faute = null;
+    let fautive = null; // { module, etat, ordre, defini, arrete }
 
     // The promise is kept, not the instance, so that uses that come before it is made, however
     // many, share one.
@@ -58,6 +68,9 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
 
     // Nothing is drawn until a list is built. The caption says what the last action did.
     const dessiner = (message = null, avant = null) => {
+        if (fautive !== null && courant !== null) {
+            return;
+        }
         dessin.montrer(courant === null ? null : vueApres(memoire, { autour: autourDe(avant, message, memoire) }));
         if (courant === null) {
             legende.replaceChildren();
@@ -97,9 +110,16 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         sortie.replaceChildren();
         afficherSortie(fait.sortie);
         memoire = fait.construite ? memoireApres(null, null, liste) : memoireVide();
-        courant = fait.construite ? { liste, retirer: [] } : null;
+        courant = fait.construite ? { liste, retirer: [], faute } : null;
+        fautive = faute === null || !fait.construite
+            ? null
+            : { module, etat: enBlocs(liste), ordre: liste.map((_, i) => i), defini: true, arrete: false };
         vuePas.vider('labo');
         dessiner();
+        if (fautive !== null) {
+            dessin.montrer({ etat: fautive.etat, ordre: fautive.ordre, reecrits: [], marque: { envers: true } });
+            ecrireLegendeDEtat(legende, `La liste que le code vient de construire, pour le code ${faute}.`, fautive.etat);
+        }
         suivreLeLien();
         if (!fait.construite) {
             alerter('La liste n’a pas pu être construite, la mémoire manque.');
@@ -113,9 +133,53 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         return true;
     }
 
+    // Removes v with the mistake's compiled code, and shows what it printed, the memory after it
+    // as the replay finds it, and its steps, as far as memory is defined.
+    function enleverAvecLaFaute(v) {
+        if (fautive.arrete) {
+            alerter('Le module de cette liste s’est arrêté. Construisez la liste à nouveau.');
+            return false;
+        }
+        const depart = fautive.etat;
+        const fait = fautive.module.retirer(v);
+        afficherSortie(fait.sortie);
+        courant.retirer.push(v);
+        suivreLeLien();
+        if (fait.erreur !== undefined) {
+            fautive.arrete = true;
+            alerter(`Le module s’est arrêté, ${fait.erreur}. Construisez la liste à nouveau.`);
+            dire(fait.sortie);
+            return false;
+        }
+        alerter('');
+        if (!fautive.defini) {
+            vuePas.faute({ x: v }, `Le pas à pas ne peut plus suivre cette liste : depuis un retrait précédent, sa mémoire n’est plus définie.`);
+            remarquer('Ce que le module affiche n’est plus défini en C++.');
+            dire(fait.sortie);
+            return true;
+        }
+        const { rejeu, etat, raison } = retraitFautif(depart, v, faute, fait.sortie);
+        fautive.etat = etat;
+        fautive.defini = rejeu.inconnu === null;
+        vuePas.faute({ depart, x: v, rejeu: raison === '' ? rejeu : null, ordre: fautive.ordre, faute }, raison);
+        const reecrits = rejeu.pas.findLast((p) => p.reecrits.length > 0)?.reecrits ?? [];
+        dessin.montrer({ etat, ordre: fautive.ordre, reecrits, marque: { envers: true } });
+        ecrireLegendeDEtat(legende, legendeDeLaFaute(v, faute, rejeu), etat);
+        const nativement = remarqueDeLaFaute(rejeu);
+        remarquer(nativement);
+        dire(fait.sortie, nativement);
+        return true;
+    }
+
     // Removes each value in turn with the list unit, as the dialogue does with its answers.
     function enlever(module, valeursARetirer) {
         for (const v of valeursARetirer) {
+            if (fautive !== null) {
+                if (!enleverAvecLaFaute(v)) {
+                    return;
+                }
+                continue;
+            }
             if (courant === null || memoire.valeurs.length === 0) {
                 alerter('La liste est vide, rien à retirer.');
                 return;
@@ -158,10 +222,23 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     // are still served.
     let file = Promise.resolve();
     let enAttente = 0;
-    const enOrdre = (faire) => {
+    // The instance that a use goes to: the one shared by the program's code; for a mistake's,
+    // a new one at each build (`neuf`), else that of the list on screen.
+    const moduleDe = async (neuf) => {
+        if (faute === null) {
+            return instance();
+        }
+        if (neuf || fautive === null) {
+            const module = await creerLabo(creerModule, { code: compiler() });
+            module.code(faute);
+            return module;
+        }
+        return fautive.module;
+    };
+    const enOrdre = (faire, neuf = false) => {
         enAttente += 1;
         file = file
-            .then(() => instance().then(faire, () => alerter('Le code de la liste n’a pas pu être chargé. Vérifiez la connexion, puis réessayez.')))
+            .then(() => moduleDe(neuf).then(faire, () => alerter('Le code de la liste n’a pas pu être chargé. Vérifiez la connexion, puis réessayez.')))
             .catch((erreur) => queueMicrotask(() => {
                 throw erreur;
             }))
@@ -175,7 +252,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             alerter(lu.erreur);
             return;
         }
-        enOrdre((module) => faire(module, lu.valeurs));
+        enOrdre((module) => faire(module, lu.valeurs), faire === batir);
     };
 
     // The link of the case on screen; where the clipboard is refused, the link is shown,
@@ -199,10 +276,18 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         }
     }
 
+    // The code that removes, as the choice shows it, with its explanation beside it.
+    const prendreLeCode = (nom) => {
+        faute = nom === '' || nom === null || nom === undefined ? null : nom;
+        choixDuCode.value = faute ?? '';
+        explication.textContent = faute === null ? '' : EXPLICATIONS[faute];
+    };
+
     const jouer = (cas) => {
+        prendreLeCode(cas.faute);
         valeurs.value = cas.liste.join(' ');
         x.value = (cas.retirer ?? []).join(' ');
-        enOrdre((module) => batir(module, cas.liste) && enlever(module, cas.retirer ?? []));
+        enOrdre((module) => batir(module, cas.liste) && enlever(module, cas.retirer ?? []), true);
     };
 
     return {
@@ -219,6 +304,14 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
                 });
             }
         },
+        // Another code: the list on screen, if any, is built again with it, in a new instance.
+        choisirLeCode(nom) {
+            prendreLeCode(nom);
+            if (courant !== null) {
+                const { liste } = courant;
+                enOrdre((module) => batir(module, liste), true);
+            }
+        },
         cliquer(bouton) {
             if (bouton === lien) {
                 // At once when nothing waits, within the click that the clipboard asks for.
@@ -227,6 +320,8 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
                 } else {
                     enOrdre(copierLeLien);
                 }
+            } else if (bouton.dataset.faute !== undefined) {
+                jouer({ faute: bouton.dataset.faute, liste: lireValeurs(bouton.dataset.liste).valeurs, retirer: lireValeurs(bouton.dataset.retirer).valeurs });
             } else if (bouton.dataset.cas !== undefined) {
                 valeurs.value = bouton.dataset.cas;
                 depuisLeChamp(valeurs, batir);

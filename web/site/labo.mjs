@@ -7,10 +7,13 @@
 //                                     { erreur }, or null for no case at all
 //   lienDuCas(cas)                 -> '#liste=3,9,5&retirer=5'
 //   const labo = await creerLabo(creerModule, { code });
+//   labo.code('sans-precedent')    -> true: the code that removes is that mistake's from now on
 //   labo.construire([3, 9, 5])     -> { construite: true, sortie: "\nL'etat de la liste est : ..." }
 //   labo.retirer(5)                -> { sortie: ' \n  l\'element 5 ...' }
+//                                     or, where the code stopped the module, { erreur, sortie }
 //
 // Nothing typed is ever run, inserted as HTML or fetched: it is only read as numbers.
+import { FAUTES } from './pas.mjs';
 import { optionsDuModule } from './programme.mjs';
 
 export const VALEURS_MAX = 12;
@@ -91,7 +94,8 @@ export function lireValeurs(texte) {
     }
 }
 
-// A case held in a link's fragment: "liste=V,V,...", with "&retirer=V,V,..." or not, or
+// A case held in a link's fragment: "liste=V,V,...", with "&retirer=V,V,..." or not, and
+// either after "faute=NOM&", a classic mistake's name (pas.mjs's FAUTES); or
 // "reponses=V,V,...". The values follow the rules of lireValeurs. Anything else is refused.
 export function lireCas(fragment) {
     const texte = fragment.replace(/^#/, '');
@@ -112,12 +116,19 @@ export function lireCas(fragment) {
         return { cle: partie.slice(0, egal), valeur };
     });
     const cles = parties.map((p) => p.cle).join('&');
-    const formes = ['liste', 'liste&retirer', 'reponses'];
+    const formes = ['liste', 'liste&retirer', 'faute&liste', 'faute&liste&retirer', 'reponses'];
     if (!formes.includes(cles) || parties.some((p) => p.valeur === null)) {
         return { erreur: 'Ce lien ne décrit pas un cas. Il attend liste= et retirer=, ou reponses=.' };
     }
     const cas = {};
     for (const { cle, valeur } of parties) {
+        if (cle === 'faute') {
+            if (!FAUTES.includes(valeur)) {
+                return { erreur: `Dans le lien, faute, ${cite(valeur)} n’est pas une des fautes connues.` };
+            }
+            cas.faute = valeur;
+            continue;
+        }
         const lu = lireValeurs(valeur);
         if (lu.erreur !== undefined) {
             return { erreur: `Dans le lien, ${cle}, ${lu.erreur.charAt(0).toLowerCase()}${lu.erreur.slice(1)}` };
@@ -132,15 +143,22 @@ export function lienDuCas(cas) {
         return `#reponses=${cas.reponses.join(',')}`;
     }
     const retirer = cas.retirer?.length > 0 ? `&retirer=${cas.retirer.join(',')}` : '';
-    return `#liste=${cas.liste.join(',')}${retirer}`;
+    const faute = cas.faute === undefined || cas.faute === null ? '' : `faute=${cas.faute}&`;
+    return `#${faute}liste=${cas.liste.join(',')}${retirer}`;
 }
 
 // The list entry of the module, in an instance of its own that runs no main. What each call
-// prints is gathered and given back with its result.
+// prints is gathered and given back with its result. A call that a mistake makes fail (the
+// module stops on an access out of its memory) or print without end (past SORTIE_MAX bytes,
+// a walk that goes round) gives back an `erreur` instead: the instance is then not to be used
+// again.
 // code and importations are as for programme.mjs's optionsDuModule: the module's code
 // (bytes, or a compiled module, or a promise of either), and what it imports besides Emscripten's own (the traced twin's).
+const SORTIE_MAX = 1 << 16;
+
 export async function creerLabo(creerModule, { code, importations } = {}) {
     let sortie = [];
+    let ecrits = 0;
     let echouer;
     const echec = new Promise((_, rejeter) => {
         echouer = rejeter;
@@ -149,6 +167,10 @@ export async function creerLabo(creerModule, { code, importations } = {}) {
         lire: () => new Promise(() => {}),
         ecrire: (fd, octets) => {
             if (fd === 1) {
+                ecrits += octets.length;
+                if (ecrits > SORTIE_MAX) {
+                    throw new RangeError(`plus de ${SORTIE_MAX} octets affichés`);
+                }
                 sortie.push(octets.slice());
             }
         },
@@ -160,11 +182,22 @@ export async function creerLabo(creerModule, { code, importations } = {}) {
     const decodeur = new TextDecoder('latin1');
     const appeler = (fonction) => {
         sortie = [];
-        const resultat = fonction();
+        ecrits = 0;
+        let resultat = 0;
+        let erreur;
+        try {
+            resultat = fonction();
+        } catch (raison) {
+            erreur = String(raison?.message ?? raison);
+        }
         const texte = sortie.map((octets) => decodeur.decode(octets, { stream: true })).join('') + decodeur.decode();
-        return { resultat, sortie: texte };
+        return { resultat, sortie: texte, erreur };
     };
     return {
+        code(faute) {
+            const n = faute === null ? 0 : FAUTES.indexOf(faute) + 1;
+            return module._labo_code(n) === n;
+        },
         construire(valeurs) {
             const { resultat, sortie: texte } = appeler(() => {
                 valeurs.forEach((v, i) => module._labo_valeur(i, v));
@@ -173,8 +206,8 @@ export async function creerLabo(creerModule, { code, importations } = {}) {
             return { construite: resultat === 1, sortie: texte };
         },
         retirer(x) {
-            const { resultat, sortie: texte } = appeler(() => module._labo_retirer(x));
-            return { retire: resultat === 1, sortie: texte };
+            const { resultat, sortie: texte, erreur } = appeler(() => module._labo_retirer(x));
+            return { retire: resultat === 1, sortie: texte, erreur };
         },
         vider() {
             module._labo_vider();

@@ -137,6 +137,11 @@ region.addEventListener('submit', (evenement) => {
     evenement.preventDefault();
     avecLeLabo((r) => r.soumettre(evenement.target));
 });
+region.addEventListener('change', (evenement) => {
+    if (evenement.target.id === 'labo-code') {
+        avecLeLabo((r) => r.choisirLeCode(evenement.target.value));
+    }
+});
 region.addEventListener('click', (evenement) => {
     const bouton = evenement.target.closest('button[type="button"]');
     if (bouton !== null) {

@@ -1,10 +1,16 @@
-// The source of the list unit, src/list.cpp, as the step view shows it: read from beside the
-// page, where the site ships it as text. The single page, suppression.html, puts in this
-// module's place one that holds the text.
-export function lireSource() {
-    return fetch(new URL('list.cpp', import.meta.url)).then((reponse) => {
+// The sources that the step view shows, as text: the list unit, src/list.cpp, and each
+// classic mistake's (fautes/), read from beside the page, where the site ships them as they
+// are. The single page, suppression.html, puts in this module's place one that holds them.
+//
+//   lireSource()                       // src/list.cpp
+//   lireSource('sans-precedent.cpp')   // fautes/sans-precedent.cpp
+// The list unit's, which the page's start fetches, and beside which the others lie.
+const LISTE = new URL('list.cpp', import.meta.url);
+
+export function lireSource(nom = 'list.cpp') {
+    return fetch(new URL(nom, LISTE)).then((reponse) => {
         if (!reponse.ok) {
-            throw new Error(`list.cpp: ${reponse.status}`);
+            throw new Error(`${nom}: ${reponse.status}`);
         }
         return reponse.text();
     });

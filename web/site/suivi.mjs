@@ -32,19 +32,24 @@ export function legendeDe(memoire, message, construite = 'La liste que le progra
     return construite;
 }
 
-// Writes the caption of the memory after an answer into `element`: legendeDe's words, then,
-// on a line of its own that the phone's band leaves out, the list read backwards along
-// precedent, where there is a list to read.
+// Writes the caption of the memory after an answer into `element`: legendeDe's words, then
+// the list read backwards (ecrireLegendeDEtat).
 export function ecrireLegende(element, memoire, message, construite) {
-    const etat = etatApres(memoire);
+    ecrireLegendeDEtat(element, legendeDe(memoire, message, construite), etatApres(memoire));
+}
+
+// Writes `texte` into the caption `element`, then, on a line of its own that the phone's band
+// leaves out, the list of the memory `etat` read backwards along precedent, where tete
+// designates a list to read.
+export function ecrireLegendeDEtat(element, texte, etat) {
     if (etat.tete === null) {
-        element.replaceChildren(legendeDe(memoire, message, construite));
+        element.replaceChildren(texte);
         return;
     }
     const envers = document.createElement('span');
     envers.className = 'envers';
     envers.textContent = `${enversEnMots(etat)}.`;
-    element.replaceChildren(legendeDe(memoire, message, construite), ' ', envers);
+    element.replaceChildren(texte, ' ', envers);
 }
 
 // The block that a drawing of the memory after an answer keeps in view, where it shows a

@@ -116,17 +116,22 @@ export function copier(etat) {
 
 export const blocDe = (etat, numero) => etat.blocs.find((b) => b.bloc === numero);
 
-// The blocks that the list reaches from tete along suivant, in order.
+// The blocks that the list reaches from tete along suivant, in order. A block given back ends
+// it: its suivant is no longer the list's to follow.
 export function parcours(etat) {
     const vus = [];
     for (let n = etat.tete; n !== null && n !== undefined && !vus.includes(n); n = blocDe(etat, n)?.suivant) {
         vus.push(n);
+        if (blocDe(etat, n)?.libere) {
+            break;
+        }
     }
     return vus;
 }
 
 // The list read backwards, as a walk along precedent would read it: from the last block that
-// the list reaches forwards (parcours), each block's precedent in turn, until null. The walk
+// the list reaches forwards (parcours) and that is not given back, each block's precedent in
+// turn, until null. The walk
 // stops before a block given back, whose fields are the allocator's again, and names it
 // (`rendu`), and at a block that it has read already (`boucle`). An empty list reads as none.
 //   lectureALEnvers(enBlocs([3, 7, 8]))   // { blocs: [2, 1, 0], rendu: null, boucle: null }
@@ -134,7 +139,8 @@ export function lectureALEnvers(etat) {
     const blocs = [];
     let rendu = null;
     let boucle = null;
-    for (let n = parcours(etat).at(-1) ?? null; n !== null && n !== undefined; n = blocDe(etat, n).precedent) {
+    const vivants = parcours(etat).filter((n) => !blocDe(etat, n).libere);
+    for (let n = vivants.at(-1) ?? null; n !== null && n !== undefined; n = blocDe(etat, n).precedent) {
         if (blocs.includes(n)) {
             boucle = n;
             break;
@@ -159,13 +165,34 @@ export function enversEnMots(etat, dit = false) {
         const { val } = blocDe(etat, n);
         return doublons ? `le bloc ${n}, qui tient ${val}` : String(val);
     };
-    const lus = blocs.length === 0 && rendu === null ? 'rien, la liste est vide' : blocs.map(nom).join(dit ? ', ' : ' ');
+    const rien = etat.tete === null ? 'rien, la liste est vide' : `rien, tete pointe sur le bloc rendu ${dit ? etat.tete : nomDuBloc(etat.tete)}`;
+    const lus = blocs.length === 0 ? rien : blocs.map(nom).join(dit ? ', ' : ' ');
     const fin = rendu !== null
         ? `, puis le bloc rendu ${dit ? rendu : nomDuBloc(rendu)}`
         : boucle !== null
           ? `, puis de nouveau ${nom(boucle)}`
           : '';
     return `À l’envers par precedent${dit ? ',' : ' :'} ${lus}${fin}`;
+}
+
+// The blocks that the program can still reach: from tete and p, along the suivant and
+// precedent of every block reached that is not given back. A block still allocated that is
+// not among them is lost: nothing designates it, and its memory leaks.
+export function atteignables(etat) {
+    const vus = new Set();
+    const aVoir = [etat.tete, etat.p].filter((n) => n !== null && n !== undefined);
+    while (aVoir.length > 0) {
+        const n = aVoir.pop();
+        const b = blocDe(etat, n);
+        if (vus.has(n) || b === undefined) {
+            continue;
+        }
+        vus.add(n);
+        if (!b.libere) {
+            aVoir.push(...[b.suivant, b.precedent].filter((m) => m !== null));
+        }
+    }
+    return vus;
 }
 
 // Every pointer that the state holds, as the drawings draw them: { de, vers }, de being
@@ -183,7 +210,7 @@ export function pointeurs(etat) {
 }
 
 // Whether two blocks of the state hold the same value, so that its words must name blocks.
-const aDesDoublons = (etat) => new Set(etat.blocs.map((b) => b.val)).size < etat.blocs.length;
+export const aDesDoublons = (etat) => new Set(etat.blocs.map((b) => b.val)).size < etat.blocs.length;
 
 // How a block is said: its value, or where values repeat, its name and its value.
 function diseur(etat) {
@@ -205,29 +232,39 @@ function diseur(etat) {
 // "8.precedent pointe déjà sur 3. 3.suivant pointe encore sur 7". Then a block that the list
 // no longer reaches, where p is, the value compared or the link followed, and the block
 // released; and with `envers`, the list read backwards (enversEnMots). `marque` is a step of
-// pas.mjs, or what it marks: { reecrit, compare, suivi, envers }.
+// pas.mjs, or what it marks: { reecrit, compare, suivi, envers, qui }, `qui` being who
+// followed the link, p or afficher. A pointer to a block given back is said to dangle ("un
+// lien pendant"), and a block that nothing reaches any more to be lost.
 // Where values repeat, blocks are said by name: "le bloc 1, qui tient 7, et le bloc 2, qui
 // tient 7, sont liés dans les deux sens".
 export function texteDEtat(etat, marque = {}) {
-    const { reecrit, compare, suivi, envers } = marque;
+    const { reecrit, compare, suivi, envers, qui = 'p' } = marque;
     const dire = diseur(etat);
     const val = (n) => dire(n).replace(/,$/, '');
+    const rendu = (n) => n !== null && blocDe(etat, n).libere;
+    // A pointer's target; one to a block given back dangles.
+    const cibleDe = (n) => (rendu(n) ? `le bloc rendu ${n}, un lien pendant` : val(n));
     const champDe = (n, champ) => (aDesDoublons(etat) ? `${champ} du bloc ${n}` : `${blocDe(etat, n).val}.${champ}`);
     const ordre = parcours(etat);
     const parties = [];
     if (etat.tete === null) {
         parties.push(reecrit === 'tete' ? 'tete vaut déjà null' : 'tete vaut null, la liste est vide');
     } else {
-        parties.push(`tete pointe ${reecrit === 'tete' ? 'déjà ' : ''}sur ${val(etat.tete)}`);
+        parties.push(`tete pointe ${reecrit === 'tete' ? 'déjà ' : ''}sur ${cibleDe(etat.tete)}`);
     }
     for (let i = 1; i < ordre.length; i++) {
         const [a, b] = [ordre[i - 1], ordre[i]];
-        parties.push(blocDe(etat, b).precedent === a
+        parties.push(!rendu(b) && blocDe(etat, b).precedent === a
             ? `${dire(a)} et ${dire(b)} sont liés dans les deux sens`
-            : `${champDe(a, 'suivant')} pointe sur ${val(b)}`);
+            : `${champDe(a, 'suivant')} pointe sur ${cibleDe(b)}`);
     }
-    if (ordre.length > 0 && blocDe(etat, ordre.at(-1)).suivant === null) {
-        parties.push(`Après ${val(ordre.at(-1))}, null`);
+    const dernier = ordre.at(-1);
+    if (dernier !== undefined && !rendu(dernier) && blocDe(etat, dernier).suivant === null) {
+        parties.push(`Après ${val(dernier)}, null`);
+    }
+    // The precedent links that dangle, which the walk along suivant does not meet.
+    for (const b of etat.blocs.filter((x) => !x.libere && rendu(x.precedent) && `${x.bloc}.precedent` !== reecrit)) {
+        parties.push(`${champDe(b.bloc, 'precedent')} pointe sur ${cibleDe(b.precedent)}`);
     }
     if (reecrit !== undefined && reecrit !== 'tete') {
         const [n, champ] = reecrit.split('.');
@@ -236,23 +273,24 @@ export function texteDEtat(etat, marque = {}) {
         if (cible === null) {
             parties.push(`${champDe(bloc.bloc, champ)} vaut déjà null`);
         } else {
-            parties.push(`${champDe(bloc.bloc, champ)} pointe déjà sur ${val(cible)}`);
+            parties.push(`${champDe(bloc.bloc, champ)} pointe déjà sur ${cibleDe(cible)}`);
             const retour = champ === 'precedent' ? 'suivant' : 'precedent';
-            const ailleurs = blocDe(etat, cible)[retour];
+            const ailleurs = rendu(cible) ? bloc.bloc : blocDe(etat, cible)[retour];
             if (ailleurs !== bloc.bloc) {
-                parties.push(`${champDe(cible, retour)} pointe encore sur ${val(ailleurs)}`);
+                parties.push(`${champDe(cible, retour)} pointe encore sur ${cibleDe(ailleurs)}`);
             }
         }
     }
+    const atteints = atteignables(etat);
     for (const b of etat.blocs.filter((x) => !x.libere && !ordre.includes(x.bloc))) {
-        parties.push(`${val(b.bloc)} n’est plus dans la liste`);
+        parties.push(atteints.has(b.bloc) ? `${val(b.bloc)} n’est plus dans la liste` : `${val(b.bloc)} est perdu, plus rien n’y mène, la mémoire fuit`);
     }
     if (etat.p !== undefined) {
         parties.push(etat.p === null ? 'p vaut null' : `p pointe sur ${val(etat.p)}`);
     }
     if (suivi !== undefined) {
         const de = suivi === 'tete' ? null : Number(suivi.split('.')[0]);
-        parties.push(de === null ? 'p a suivi tete' : `p a suivi le suivant ${aDesDoublons(etat) ? `du bloc ${de}` : `de ${val(de)}`}`);
+        parties.push(de === null ? `${qui} a suivi tete` : `${qui} a suivi le suivant ${aDesDoublons(etat) ? `du bloc ${de}` : `de ${val(de)}`}`);
     }
     if (compare !== undefined) {
         const qui = aDesDoublons(etat) ? `du bloc ${compare.bloc}, qui tient ${blocDe(etat, compare.bloc).val},` : `de ${val(compare.bloc)},`;

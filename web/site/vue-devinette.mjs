@@ -5,7 +5,8 @@
 //
 //   const devinette = creerDevinette({ zone, question, questionDite, choix, verdict, bouton });
 //   devinette.recommencer(ordre);       // a new removal, its blocks' ranks in their places
-//   devinette.aDemander(i, courant);    // whether the move from `courant` to step i asks first
+//   devinette.aDemander(i, courant, pas);   // whether the move from `courant` to step i,
+//                                        // `pas`, asks first
 //   devinette.demander(pas, ordre, (v) => ...);   // asks, the first choice focused; v the
 //                                        // verdict, { texte, dit }, once answered, when the
 //                                        // step is to play
@@ -95,7 +96,8 @@ export function creerDevinette({ zone, question, questionDite, choix, verdict, b
             annuler();
             reserver(ordre);
         },
-        aDemander: (i, courant) => actif && !compte.fini && enCours === null && i === courant + 1 && i > compte.joue,
+        aDemander: (i, courant, pas) => actif && !compte.fini && enCours === null && i === courant + 1 && i > compte.joue
+            && questionDuPas(pas, ordreCourant) !== null,
         enAttente: () => enCours !== null,
         demander(pas, ordre, apres) {
             const q = questionDuPas(pas, ordre);

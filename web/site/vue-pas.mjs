@@ -13,12 +13,18 @@
 //   vue.retrait(avant, message, apres, de);  // after an answer: the list before it,
 //                                        // { valeurs, numeros }, the program's message, the list
 //                                        // after, and whose answer it is: 'dialogue' or 'labo'
+//   vue.faute({ depart, x, rejeu, ordre, faute }, raison);
+//                                        // a removal in Votre liste by a classic mistake: the
+//                                        // memory before it, its replay (or null, and why),
+//                                        // the blocks' places and the mistake's name
 //   vue.vider(de);                       // nothing to show until the next answer, unless what
 //                                        // is shown is another's (a run that starts again
 //                                        // leaves Votre liste's last removal on screen)
 //
 // The steps are replayed by the rule of supprimerElement (pas.mjs) and shown only where they
 // end as the program's output says; otherwise the view says that it cannot show that removal.
+// A mistake's come replayed by its own rule, up to where memory is defined, and the code box
+// then shows its source, its wrong line marked, and afficher after it.
 // The title says whose removal it is: the dialogue's last answer, or one made in Votre liste,
 // which brings the view to the learner. `ligne` repeats the line of the code that makes the
 // step, near its sentence, where the code box is out of sight on a phone.
@@ -48,6 +54,14 @@ const EN_ATTENTE = 'Après chaque réponse, ses pas se rejouent ici.';
 // together at every step, on a phone held sideways or with its keyboard open too.
 const AU_DESSUS = 180;
 
+// afficher, as the list unit's source holds it, under a line that says where it comes from.
+function afficherDe(liste) {
+    const lignes = liste.split('\n');
+    const debut = lignes.findIndex((l) => l.startsWith('void afficher('));
+    const fin = lignes.findIndex((l, i) => i > debut && l === '}');
+    return ['// afficher, tel que src/list.cpp le définit', ...lignes.slice(debut, fin + 1)].join('\n');
+}
+
 export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, devinette: { verdictDit, ...parties }, lireSource, bande = () => 0 }) {
     // The blocks keep their places through the steps: those of the list before the answer.
     // While the learner steps, the block under p is kept in view.
@@ -76,7 +90,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         },
     });
     addEventListener('resize', dessin.redessiner);
-    let donnees = null; // { avant, x, rejeu, numeros }
+    let donnees = null; // { depart, x, rejeu, ordre }: the memory before, the blocks' places
     let de = null; // whose removal is shown, or was refused: 'dialogue' or 'labo'
     let courant = -1; // -1: the state before the answer
     let lignes = [];
@@ -89,26 +103,47 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     let bilan = ''; // at the last step, how many of the steps asked were guessed right
     const devinette = creerDevinette(parties);
 
-    lireSource().then((code) => {
-        lignes = code.split('\n');
-        elementsDesLignes = lignes.map((ligne, i) => {
-            const element = document.createElement('span');
-            element.className = 'ligne';
-            element.dataset.ligne = String(i + 1);
-            element.textContent = `${String(i + 1).padStart(2, ' ')}  ${ligne}\n`;
-            return element;
-        });
+    // The code shown: the list unit's, or a classic mistake's, with afficher from the list
+    // unit after it, since a mistake's steps go on into afficher's walk. The line of a
+    // mistake, marked "// faute" in its source, is marked in the box too.
+    let sourceMontree;
+    const montrerLaSource = (faute) => {
+        if (faute === sourceMontree) {
+            return;
+        }
+        sourceMontree = faute;
+        const lue = faute === null
+            ? lireSource()
+            : Promise.all([lireSource(`${faute}.cpp`), lireSource()]).then(([texte, liste]) => `${texte.trimEnd()}\n\n${afficherDe(liste)}`);
+        lue.then((code) => {
+            if (faute !== sourceMontree) {
+                return;
+            }
+            lignes = code.split('\n');
+            elementsDesLignes = lignes.map((ligne, i) => {
+                const element = document.createElement('span');
+                element.className = ligne.includes('// faute :') ? 'ligne faute' : 'ligne';
+                element.dataset.ligne = String(i + 1);
+                element.textContent = `${String(i + 1).padStart(2, ' ')}  ${ligne}\n`;
+                return element;
+            });
         // The lines go in under one block, put in at once: a screen reader then gets one
         // change to the page at its load, not one per line, each of which it would weigh
         // before it speaks the field and the program's first output. A block, since browsers
         // leave a plain span out of what they tell screen readers, and its lines with it.
-        const bloc = document.createElement('div');
-        bloc.append(...elementsDesLignes);
-        source.replaceChildren(bloc);
-        marquerLaLigne(donnees?.rejeu.pas[courant]);
-    }, () => {
-        source.textContent = 'Le code de la liste n’a pas pu être lu.';
-    });
+            const bloc = document.createElement('div');
+            bloc.append(...elementsDesLignes);
+            source.replaceChildren(bloc);
+            marquerLaLigne(donnees?.rejeu.pas[courant]);
+        }, () => {
+            if (faute === sourceMontree) {
+                lignes = [];
+                elementsDesLignes = [];
+                source.textContent = 'Le code de la liste n’a pas pu être lu.';
+            }
+        });
+    };
+    montrerLaSource(null);
 
     // The line of the source that makes a step: the one that holds its code. It is put in the
     // middle of the source's box, without moving the page; scrolled there before it is marked,
@@ -191,11 +226,11 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     };
     const montrerLePas = uneFoisParImage(peindre);
     const montrer = () => {
-        const { avant, rejeu, numeros } = donnees;
+        const { depart, rejeu, ordre } = donnees;
         const pas = rejeu.pas[courant];
         dessin.montrer({
-            etat: pas === undefined ? enBlocs(avant, numeros) : pas.etat,
-            ordre: numeros,
+            etat: pas === undefined ? depart : pas.etat,
+            ordre,
             reecrits: pas?.reecrits ?? [],
             marque: pas ?? {},
             avecP: true,
@@ -232,11 +267,11 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             return;
         }
         const cible = Math.max(-1, Math.min(indice, donnees.rejeu.pas.length - 1));
-        if (devinette.aDemander(cible, courant)) {
+        if (devinette.aDemander(cible, courant, donnees.rejeu.pas[cible])) {
             // Once answered, the focus goes back where the move was asked from: the list, or
             // Pas suivant.
             annonce.textContent = '';
-            devinette.demander(donnees.rejeu.pas[cible], donnees.numeros, (v) => {
+            devinette.demander(donnees.rejeu.pas[cible], donnees.ordre, (v) => {
                 const dernier = cible === donnees.rejeu.pas.length - 1;
                 if (parLaListe) {
                     // The list says the step as it takes the focus back, and its verdict, the
@@ -320,9 +355,10 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         }
     };
 
-    const charger = (avant, x, rejeu, numeros) => {
+    const charger = (depart, x, rejeu, ordre, faute = null) => {
         arreter();
-        donnees = { avant, x, rejeu, numeros };
+        montrerLaSource(faute);
+        donnees = { depart, x, rejeu, ordre };
         courant = -1;
         verdictDit.textContent = '';
         revenu = false;
@@ -340,11 +376,15 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             item.textContent = pas.texte;
             return item;
         }));
-        resume.textContent = rejeu.trouve
-            ? `La suppression de ${x}, en ${rejeu.pas.length} pas.`
-            : `La recherche de ${x}, en ${rejeu.pas.length} pas. Rien ne change dans la liste.`;
+        const par = faute === null ? '' : ` par le code ${faute}`;
+        resume.textContent = [
+            rejeu.trouve
+                ? `La suppression de ${x}${par}, en ${rejeu.pas.length} pas.`
+                : `La recherche de ${x}${par}, en ${rejeu.pas.length} pas.${faute === null ? ' Rien ne change dans la liste.' : ''}`,
+            rejeu.inconnu === null || rejeu.inconnu === undefined ? '' : `Au pas ${rejeu.inconnu.pas + 1}, la mémoire n’est plus définie, le pas à pas s’arrête là.`,
+        ].filter((t) => t !== '').join(' ');
         activerBoutons();
-        devinette.recommencer(numeros);
+        devinette.recommencer(ordre);
         montrer();
     };
 
@@ -381,21 +421,37 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     });
 
     const TITRE = titre.textContent;
+    // The view takes a removal of `origine`'s, titled for it, in view where it is Votre liste's.
+    const prendre = (origine, x) => {
+        de = origine;
+        titre.textContent = origine === 'labo' ? `Pas à pas, retrait de ${x} dans votre liste` : TITRE;
+        if (origine === 'labo') {
+            const { top, bottom } = section.getBoundingClientRect();
+            if (top < 0 || bottom > innerHeight) {
+                section.scrollIntoView({ block: 'start' });
+            }
+        }
+    };
     return {
         retrait({ valeurs, numeros }, message, apres, origine) {
-            de = origine;
-            titre.textContent = origine === 'labo' ? `Pas à pas, retrait de ${message.valeur} dans votre liste` : TITRE;
-            if (origine === 'labo') {
-                const { top, bottom } = section.getBoundingClientRect();
-                if (top < 0 || bottom > innerHeight) {
-                    section.scrollIntoView({ block: 'start' });
-                }
-            }
+            prendre(origine, message.valeur);
             const rejeu = pasVerifies(valeurs, numeros, message, apres);
             if (rejeu === null) {
                 vider(`Le pas à pas ne peut pas montrer la réponse ${message.valeur}. Ce que le programme a affiché ne suit pas la règle de supprimerElement.`);
             } else {
-                charger(valeurs, message.valeur, rejeu, numeros);
+                charger(enBlocs(valeurs, numeros), message.valeur, rejeu, numeros);
+            }
+        },
+        // A removal by a classic mistake in Votre liste, replayed on the memory before it,
+        // `depart`, and checked already against what the compiled mistake printed
+        // (rejouerLeCode, fautes.mjs); `ordre` holds the blocks' places. Null for a replay
+        // that cannot be shown, `raison` saying why.
+        faute({ depart, x, rejeu, ordre, faute }, raison = '') {
+            prendre('labo', x);
+            if (rejeu === null) {
+                vider(raison);
+            } else {
+                charger(depart, x, rejeu, ordre, faute);
             }
         },
         vider(origine) {

@@ -266,6 +266,45 @@ describe('the list entry of "Votre liste"', { skip: manque }, () => {
         assert.ok(retraits >= 500, `only ${retraits} removals were compared`);
     });
 
+    // Each classic mistake's case, in a fresh instance of the web build and of its twin: the
+    // bytes of the native build where C++ defines them, and where it does not, as far as the
+    // replay says they are defined; and the replay that the page draws checked against them.
+    test('runs each classic mistake in an instance of its own: the native bytes where defined, the replay\'s as far as it goes', async () => {
+        const { default: creerModule } = await importer('suppression.js');
+        const { creerLabo } = await import('../site/labo.mjs');
+        const { FAUTES } = await import('../site/pas.mjs');
+        const { retraitFautif } = await import('../site/fautes.mjs');
+        const { enBlocs } = await import('../site/tas.mjs');
+        const { CAS_DES_FAUTES, nomDuCas } = await import('../banc/cas-des-fautes.mjs');
+        const codes = { simple: fs.readFileSync(path.join(site, 'suppression.wasm')), jumeau: fs.readFileSync(path.join(trace, 'suppression.wasm')) };
+        for (const cas of CAS_DES_FAUTES) {
+            const qui = nomDuCas(cas);
+            const sorties = {};
+            for (const [genre, code] of Object.entries(codes)) {
+                const labo = await creerLabo(creerModule, { code, importations: genre === 'jumeau' ? creerTrace().importations : undefined });
+                assert.equal(labo.code(cas.faute), true, `${qui}: the entry knows the mistake`);
+                let octets = labo.construire([3, 7, 8]).sortie;
+                let etat = enBlocs([3, 7, 8]);
+                for (const x of cas.retirer) {
+                    const fait = labo.retirer(x);
+                    assert.equal(fait.erreur, undefined, `${qui}: the module stopped`);
+                    const r = retraitFautif(etat, x, cas.faute, fait.sortie);
+                    assert.equal(r.raison, '', `${qui}, ${x}: the replay and what the module printed differ`);
+                    etat = r.etat;
+                    octets += fait.sortie;
+                }
+                sorties[genre] = octets;
+            }
+            assert.equal(sorties.jumeau, sorties.simple, `${qui}: the twin prints otherwise`);
+            if (cas.defini) {
+                const script = [`f ${FAUTES.indexOf(cas.faute) + 1}`, 'c 3 7 8', ...cas.retirer.map((x) => `r ${x}`), ''].join('\n');
+                const natif_ = spawnSync(natif, { input: script, encoding: 'latin1' });
+                assert.equal(natif_.status, 0, `${qui}: the native entry failed`);
+                assert.equal(sorties.simple, natif_.stdout, `${qui}: the web build prints otherwise than the native one`);
+            }
+        }
+    });
+
     test('gives every block back and prints the program\'s message when memory runs out', { skip: !fs.existsSync(panne) && `no ${panne}` }, () => {
         for (const k of [1, 2, 5]) {
             const r = spawnSync(panne, { input: 'c 3 9 5 1 2\nr 9\n', encoding: 'latin1', env: { ...process.env, SUPPRESSION_PANNE: String(k) } });

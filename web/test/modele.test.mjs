@@ -8,8 +8,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, test } from 'node:test';
-import { pasVerifies, rejouer } from '../site/pas.mjs';
-import { enBlocs, enversEnMots, etatApres, memoireApres, memoireVide, texteDEtat } from '../site/tas.mjs';
+import { FAUTES, pasVerifies, rejouer, rejouerLeCode } from '../site/pas.mjs';
+import { atteignables, blocDe, enBlocs, enversEnMots, etatApres, memoireApres, memoireVide, parcours, texteDEtat } from '../site/tas.mjs';
+import { CAS_DES_FAUTES, nomDuCas } from '../banc/cas-des-fautes.mjs';
 import { lirePas } from '../banc/memoire.mjs';
 import { prouver } from '../banc/preuve.mjs';
 
@@ -286,5 +287,108 @@ describe('the questions of "Deviner avant de voir"', () => {
         assert.deepEqual(verdict(q, '2.precedent b0'), { texte: 'Juste.', dit: 'Juste.' });
         assert.deepEqual(verdict(q, '1.suivant null'), { texte: 'Non, c’est precedent de b2 devient b0.', dit: 'Non, c’est precedent du bloc 2 devient le bloc 0.' });
         assert.deepEqual(verdict(questionDuPas(rejouer([3, 7, 8], 7).pas[1], [0, 1, 2]), 'vrai').texte, 'Non, c’est faux.');
+    });
+});
+
+// The classic mistakes (fautes/), each replayed by its own rule on the memory that the removal
+// before it left, as the table of their cases says, with the facts that the page draws and says.
+describe('the replay of the classic mistakes', () => {
+    const racine = new URL('../../', import.meta.url);
+    const lire = (chemin) => fs.readFileSync(new URL(chemin, racine), 'utf8');
+
+    for (const cas of CAS_DES_FAUTES) {
+        test(`${nomDuCas(cas)}: its steps, afficher's values as far as defined, the access named, the links that dangle, the blocks lost, the backward reading`, () => {
+            let etat = enBlocs([3, 7, 8]);
+            let rejeu;
+            for (const x of cas.retirer) {
+                rejeu = rejouerLeCode(etat, x, cas.faute);
+                etat = { ...rejeu.etat, p: undefined };
+            }
+            assert.deepEqual(rejeu.affiche, cas.affiche, 'what afficher prints, as far as defined');
+            const acces = rejeu.pas.filter((p) => /^(lecture-rendue|ecriture-rendue|ecriture-nulle) /.test(p.forme));
+            assert.deepEqual(acces.map((p) => p.forme.split(' ')[0]).slice(0, 1), cas.acces === null ? [] : [cas.acces.forme], 'the first access out of the list');
+            if (cas.acces !== null) {
+                assert.ok(acces[0].texte.includes(cas.acces.mots), acces[0].texte);
+            }
+            // A read of a block given back stops the replay at its step; a write does not.
+            const lecture = acces.some((p) => p.forme.startsWith('lecture-rendue'));
+            assert.equal(rejeu.inconnu?.pas ?? null, lecture ? rejeu.pas.length - 1 : null, 'where the replay stops');
+            const rendu = (n) => n !== null && blocDe(etat, n).libere;
+            const pendants = [rendu(etat.tete) && 'tete', ...etat.blocs.filter((b) => !b.libere)
+                .flatMap((b) => ['precedent', 'suivant'].filter((c) => rendu(b[c])).map((c) => `${b.bloc}.${c}`))].filter(Boolean);
+            assert.deepEqual(pendants, cas.pendants, 'the pointers that dangle');
+            const atteints = atteignables(etat);
+            assert.deepEqual(etat.blocs.filter((b) => !b.libere && !atteints.has(b.bloc)).map((b) => b.bloc), cas.perdus, 'the blocks lost');
+            assert.equal(enversEnMots(etat), cas.envers);
+            // Its words say no symbol that a screen reader reads out.
+            for (const p of rejeu.pas) {
+                assert.doesNotMatch(texteDEtat(p.etat, p), /[#():≠≤>=→]/, p.forme);
+            }
+        });
+    }
+
+    test('the program\'s code, replayed by the same rule on a list that it leaves sound, reads the same both ways', () => {
+        for (const [liste, x] of [[[3, 7, 8], 7], [[3, 7, 8], 3], [[3, 7, 8], 8], [[8], 8], [[3, 7, 7, 8], 7]]) {
+            const { etat } = rejouerLeCode(enBlocs(liste), x);
+            const reste = parcours(etat).map((n) => blocDe(etat, n).val);
+            assert.equal(enversEnMots(etat), reste.length === 0 ? 'À l’envers par precedent : rien, la liste est vide' : `À l’envers par precedent : ${reste.toReversed().join(' ')}`);
+            assert.equal(atteignables({ ...etat, p: undefined }).size, reste.length, 'nothing lost, nothing dangling');
+        }
+    });
+
+    test('the documentation\'s table holds these cases, and no other', () => {
+        // The table whose columns are what the sanitizers say and afficher's bytes.
+        const table = lire('docs/fautes.md').split('\n\n').find((bloc) => bloc.startsWith('| case | natively, with the sanitizers |'));
+        const lignes = table.split('\n').filter((l) => /^\| `/.test(l)).map((l) => l.split('|')[1].trim().replaceAll('`', ''));
+        assert.deepEqual(lignes, CAS_DES_FAUTES.map(nomDuCas));
+    });
+
+    // The line that a mistake changes is the one that its source marks: its body differs from
+    // supprimerElement's, or detacher's, on the lines that carry "// faute :" and on no other.
+    test('each mistake\'s source differs from the program\'s only on the lines it marks', () => {
+        const corps = (texte, nom) => {
+            const lignes = texte.split('\n');
+            const debut = lignes.findIndex((l) => l.startsWith(`void ${nom}(`));
+            const fin = lignes.findIndex((l, i) => i > debut && l === '}');
+            return lignes.slice(debut + 1, fin);
+        };
+        // The lines of b kept by a longest common subsequence with a.
+        const communes = (a, b) => {
+            const t = Array.from({ length: a.length + 1 }, () => new Array(b.length + 1).fill(0));
+            for (let i = a.length - 1; i >= 0; i--) {
+                for (let j = b.length - 1; j >= 0; j--) {
+                    t[i][j] = a[i] === b[j] ? t[i + 1][j + 1] + 1 : Math.max(t[i + 1][j], t[i][j + 1]);
+                }
+            }
+            const gardees = new Set();
+            for (let i = 0, j = 0; i < a.length && j < b.length;) {
+                if (a[i] === b[j]) {
+                    gardees.add(j);
+                    i += 1;
+                    j += 1;
+                } else if (t[i + 1][j] >= t[i][j + 1]) {
+                    i += 1;
+                } else {
+                    j += 1;
+                }
+            }
+            return gardees;
+        };
+        const programme = lire('src/list.cpp');
+        const fonctions = { 'sans-precedent': 'sansPrecedent', 'sans-suivant': 'sansSuivant', 'sans-tete': 'sansTete', 'free-avant': 'freeAvant', 'sans-free': 'sansFree', 'sans-test-null': 'sansTestNull' };
+        assert.deepEqual(Object.keys(fonctions), FAUTES);
+        for (const faute of FAUTES) {
+            const source = lire(`fautes/${faute}.cpp`);
+            const differentes = [];
+            for (const [nom, sien] of [['detacher', 'detacher'], ['supprimerElement', fonctions[faute]]]) {
+                const a = corps(programme, nom);
+                const b = corps(source, sien);
+                const gardees = communes(a, b);
+                differentes.push(...b.filter((_, j) => !gardees.has(j)));
+            }
+            assert.ok(differentes.length > 0, `${faute} changes something`);
+            assert.deepEqual(differentes.filter((l) => !l.includes('// faute :')), [], `${faute}: lines changed and not marked`);
+            assert.equal(source.split('\n').filter((l) => l.includes('// faute :')).length, differentes.length, `${faute}: lines marked and not changed`);
+        }
     });
 });
