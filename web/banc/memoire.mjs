@@ -91,7 +91,9 @@ function role(nom) {
     if (nom === undefined) {
         return 'autre';
     }
-    if (nom === 'main' || /^(\(anonymous namespace\)::)?(supprimerElement|detacher)\(/.test(nom)) {
+    // The program's removal, or a classic mistake's in its place (fautes/), whose detacher the
+    // compiler inlines into it.
+    if (nom === 'main' || /^((\(anonymous namespace\)::)?(supprimerElement|detacher)|fautes::\w+)\(/.test(nom)) {
         return 'programme';
     }
     if (nom.startsWith('afficher(')) {
@@ -137,6 +139,10 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
     let libere = null;
     let rendu = null;
     let lusApresFree = 0;
+    // Each access of the program or of afficher to a block given back, and each of the program's
+    // to the first words of memory, where a field of a null pointer lies.
+    const acces = [];
+    const nuls = [];
     let dernierVisite = null;
     // The pointers that the removal loaded, in order: tete's slot, or a block's suivant, and
     // the address that each held. The compiler may load a block's suivant before its val.
@@ -154,8 +160,14 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
         }
         // A block given back is the allocator's: the program and afficher never touch it again.
         const dedans = dansUnBloc(e.adresse);
+        const champDe = (decalage) => ({ [VAL]: 'val', [PRECEDENT]: 'precedent', [SUIVANT]: 'suivant' })[decalage];
         if ((e.role === 'programme' || e.role === 'afficher') && dedans !== undefined && liberes.has(rang(dedans))) {
             lusApresFree += 1;
+            acces.push({ genre: e.genre === 'L' ? 'lecture' : 'ecriture', qui: e.role, bloc: rang(dedans), champ: champDe(e.adresse - dedans) });
+            continue;
+        }
+        if (e.role === 'programme' && e.adresse < 12) {
+            nuls.push({ genre: e.genre === 'L' ? 'lecture' : 'ecriture', champ: champDe(e.adresse) });
         }
         if (e.role !== 'programme') {
             continue;
@@ -200,7 +212,7 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
         const lien = charges.find((c) => c.valeur === 0 && c.champ === `${rang(dernierVisite)}.suivant`);
         suivis.push(lien === undefined ? null : { de: lien.champ, vers: null });
     }
-    return { visites, vus, suivis, arret, reecritures, libere, rendu, lusApresFree, etats, apres: cliche() };
+    return { visites, vus, suivis, arret, reecritures, libere, rendu, lusApresFree, acces, nuls, etats, apres: cliche() };
 }
 
 export function lirePas(evenements, sites) {
@@ -290,7 +302,27 @@ export function selonLeRejeu(pas) {
         libere: libere === undefined ? null : Number(libere[1]),
         rendu: pas.find((p) => p.rendu !== undefined)?.rendu ?? null,
         lusApresFree: 0,
+        acces: [],
+        nuls: [],
     };
+}
+
+// What a classic mistake's replay (pas.mjs's rejouerLeCode) says that the memory must show of
+// one removal, for comparison with lireLabo's reading of it: the blocks whose val was read and
+// the links rewritten, as far as the replay goes; the block given back; each access to a block
+// given back and to the first words of memory, in order, as far as it goes.
+export function selonLeRejeuFautif(rejeu) {
+    const { pas } = rejeu;
+    const lu = selonLeRejeu(pas.filter((p) => !/^(affiche|lecture-rendue|ecriture-rendue|ecriture-nulle|visite-rendue) /.test(p.forme)));
+    const acces = pas.flatMap((p) => {
+        const [genre, bloc, champ] = p.forme.split(' ');
+        if (genre === 'lecture-rendue' || genre === 'ecriture-rendue') {
+            return [{ genre: genre === 'lecture-rendue' ? 'lecture' : 'ecriture', qui: p.code.startsWith('ecrire(') ? 'afficher' : 'programme', bloc: Number(bloc), champ }];
+        }
+        return [];
+    });
+    const nuls = pas.filter((p) => p.forme.startsWith('ecriture-nulle ')).map((p) => ({ genre: 'ecriture', champ: p.forme.split(' ')[1] }));
+    return { vus: lu.vus, reecritures: lu.reecritures, rendu: lu.rendu, acces, nuls, complet: rejeu.inconnu === null };
 }
 
 // The calls of the page's own list entry (web/module/labo.cpp), read one by one from the twin's

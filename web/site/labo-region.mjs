@@ -145,13 +145,18 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         afficherSortie(fait.sortie);
         courant.retirer.push(v);
         suivreLeLien();
-        if (fait.erreur !== undefined) {
+        // A module that stopped (an access outside its memory, as a free that finds the
+        // allocator's own words overwritten makes) is used no more; its replay is still shown,
+        // the step that went out of the list named.
+        const arrete = fait.erreur !== undefined;
+        if (arrete) {
             fautive.arrete = true;
-            alerter(`Le module s’est arrêté, ${fait.erreur}. Construisez la liste à nouveau.`);
-            dire(fait.sortie);
-            return false;
+            alerter(/out of bounds/.test(fait.erreur)
+                ? 'Le module s’est arrêté, son code a accédé hors de sa mémoire. Construisez la liste à nouveau.'
+                : `Le module s’est arrêté (${fait.erreur}). Construisez la liste à nouveau.`);
+        } else {
+            alerter('');
         }
-        alerter('');
         if (!fautive.defini) {
             vuePas.faute({ x: v }, `Le pas à pas ne peut plus suivre cette liste : depuis un retrait précédent, sa mémoire n’est plus définie.`);
             remarquer('Ce que le module affiche n’est plus défini en C++.');
@@ -161,14 +166,15 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         const { rejeu, etat, raison } = retraitFautif(depart, v, faute, fait.sortie);
         fautive.etat = etat;
         fautive.defini = rejeu.inconnu === null;
-        vuePas.faute({ depart, x: v, rejeu: raison === '' ? rejeu : null, ordre: fautive.ordre, faute }, raison);
+        // What a stopped module printed is cut short: only the replay is shown.
+        vuePas.faute({ depart, x: v, rejeu: raison === '' || arrete ? rejeu : null, ordre: fautive.ordre, faute }, raison);
         const reecrits = rejeu.pas.findLast((p) => p.reecrits.length > 0)?.reecrits ?? [];
         dessin.montrer({ etat, ordre: fautive.ordre, reecrits, marque: { envers: true } });
         ecrireLegendeDEtat(legende, legendeDeLaFaute(v, faute, rejeu), etat);
         const nativement = remarqueDeLaFaute(rejeu);
         remarquer(nativement);
         dire(fait.sortie, nativement);
-        return true;
+        return !arrete;
     }
 
     // Removes each value in turn with the list unit, as the dialogue does with its answers.

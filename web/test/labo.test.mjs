@@ -305,6 +305,103 @@ describe('the list entry of "Votre liste"', { skip: manque }, () => {
         }
     });
 
+    // Each mistake's removals read from the twin's memory, on the ready cases and on random
+    // lists: what the replay says the memory must show, as far as the replay goes; and, where
+    // it goes to the end, the memory after, given back blocks, links that dangle, blocks lost
+    // and the backward reading included, is the replay's.
+    test('the classic mistakes: their memory, read from the twin, is their replay\'s as far as it goes, on the ready cases and 150 random lists', async (t) => {
+        const { default: creerModule } = await importer('suppression.js');
+        const { creerLabo } = await import('../site/labo.mjs');
+        const { FAUTES, rejouerLeCode } = await import('../site/pas.mjs');
+        const { atteignables, enBlocs, enversEnMots } = await import('../site/tas.mjs');
+        const { selonLeRejeuFautif } = await import('../banc/memoire.mjs');
+        const { CAS_DES_FAUTES } = await import('../banc/cas-des-fautes.mjs');
+        const sites = JSON.parse(fs.readFileSync(path.join(trace, 'sites.json'), 'utf8'));
+        const code = fs.readFileSync(path.join(trace, 'suppression.wasm'));
+        // The memory as far as it is defined: the blocks still allocated, with their fields, and
+        // those given back, without theirs.
+        const defini = (etat) => ({
+            tete: etat.tete,
+            blocs: etat.blocs.map(({ bloc, val, precedent, suivant, libere }) => (libere ? { bloc, libere } : { bloc, val, precedent, suivant, libere })),
+        });
+        const { hasard, entier } = generateur(20270103);
+        const cas = [
+            ...CAS_DES_FAUTES.map(({ faute, retirer }) => ({ faute, liste: [3, 7, 8], retirer })),
+            ...Array.from({ length: 150 }, () => {
+                const liste = Array.from({ length: entier(1, 8) }, () => entier(-3, 9));
+                if (hasard() < 0.7) {
+                    liste.sort((a, b) => a - b);
+                }
+                return { faute: FAUTES[entier(0, FAUTES.length - 1)], liste, retirer: Array.from({ length: entier(1, 3) }, () => liste[entier(0, liste.length - 1)]) };
+            }),
+        ];
+        const vus = { complets: 0, arretes: 0, acces: 0, nuls: 0, perdus: 0, pendants: 0 };
+        for (const [k, { faute, liste, retirer }] of cas.entries()) {
+            const traceur = creerTrace();
+            const labo = await creerLabo(creerModule, { code, importations: traceur.importations });
+            labo.code(faute);
+            const appels = [];
+            const appeler = (faire, appel) => {
+                const debut = traceur.evenements.length;
+                const fait = faire();
+                appels.push({ appel, evenements: traceur.evenements.slice(debut) });
+                return fait;
+            };
+            appeler(() => labo.construire(liste), 'construire');
+            let etat = enBlocs(liste);
+            for (const [i, x] of retirer.entries()) {
+                const qui = `case ${k} (${faute}, liste ${liste.join(',')}, retirer ${retirer.slice(0, i + 1).join(',')})`;
+                if (etat.tete === null) {
+                    break;
+                }
+                const fait = appeler(() => labo.retirer(x), 'retirer');
+                const rejeu = rejouerLeCode(etat, x, faute);
+                const m = lireLabo(appels, sites).at(-1);
+                const r = selonLeRejeuFautif(rejeu);
+                if (r.complet) {
+                    assert.equal(fait.erreur, undefined, `${qui}: the module stopped`);
+                    assert.deepEqual(m.vus, r.vus, `${qui}: the blocks whose val was read`);
+                    assert.deepEqual(m.reecritures, r.reecritures, `${qui}: the links rewritten`);
+                    assert.equal(m.rendu, r.rendu, `${qui}: the block given back`);
+                    assert.deepEqual(m.acces, r.acces, `${qui}: the accesses to blocks given back`);
+                    assert.deepEqual(m.nuls, r.nuls, `${qui}: the accesses through a null pointer`);
+                    const enMemoire = { ...m.apres, p: undefined };
+                    const modele = { ...rejeu.etat, p: undefined };
+                    assert.deepEqual(defini(enMemoire), defini(modele), `${qui}: the memory after`);
+                    assert.equal(enversEnMots(enMemoire), enversEnMots(modele), `${qui}: the backward reading`);
+                    assert.deepEqual([...atteignables(enMemoire)].sort(), [...atteignables(modele)].sort(), `${qui}: the blocks reached`);
+                    vus.complets += 1;
+                    vus.nuls += r.nuls.length > 0 ? 1 : 0;
+                    vus.perdus += modele.blocs.some((b) => !b.libere && !atteignables(modele).has(b.bloc)) ? 1 : 0;
+                    vus.pendants += r.reecritures.length > 0 && modele.blocs.some((b) => !b.libere && [b.precedent, b.suivant].some((n) => n !== null && modele.blocs.find((c) => c.bloc === n).libere)) ? 1 : 0;
+                    etat = modele;
+                    continue;
+                }
+                // Up to the read that the replay cannot follow: what it says happens, happens
+                // first, in that order; where the module stopped on the way (a free that finds
+                // the allocator's own words overwritten, say), as far as it got.
+                const prefixe = (lus, attendus, quoi) => {
+                    const n = fait.erreur === undefined ? attendus.length : Math.min(lus.length, attendus.length);
+                    assert.deepEqual(lus.slice(0, n), attendus.slice(0, n), `${qui}: ${quoi}`);
+                };
+                vus.arretsDuModule = (vus.arretsDuModule ?? 0) + (fait.erreur === undefined ? 0 : 1);
+                prefixe(m.vus, r.vus, 'the blocks whose val was read');
+                prefixe(m.reecritures, r.reecritures, 'the links rewritten');
+                prefixe(m.acces, r.acces, 'the accesses to blocks given back');
+                if (r.rendu !== null && fait.erreur === undefined) {
+                    assert.equal(m.rendu, r.rendu, `${qui}: the block given back`);
+                }
+                vus.arretes += 1;
+                vus.acces += 1;
+                break;
+            }
+        }
+        t.diagnostic(`removals by a mistake compared: ${JSON.stringify(vus)}`);
+        for (const quoi of ['complets', 'arretes', 'acces', 'nuls', 'perdus', 'pendants']) {
+            assert.ok(vus[quoi] >= 3, `only ${vus[quoi]} removals of the kind ${quoi}`);
+        }
+    });
+
     test('gives every block back and prints the program\'s message when memory runs out', { skip: !fs.existsSync(panne) && `no ${panne}` }, () => {
         for (const k of [1, 2, 5]) {
             const r = spawnSync(panne, { input: 'c 3 9 5 1 2\nr 9\n', encoding: 'latin1', env: { ...process.env, SUPPRESSION_PANNE: String(k) } });

@@ -154,6 +154,18 @@ decrirePage('the page in Chromium: the classic mistakes', (p) => {
         const cas = CAS_DES_FAUTES.find((c) => c.faute === 'sans-free');
         await page.goto(`${serveur.adresse}${lienDuCasFautif(cas)}`);
         verifier(await attendre(() => page.evaluate(REGION), montre(cas)), cas, 'by a link');
+        // A write into a block given back that overwrites the allocator's own words: the next
+        // free goes out of the module's memory, which stops; the page says so, shows the
+        // replay, and removes nothing more from that list.
+        await page.goto(`${serveur.adresse}#faute=sans-precedent&liste=-2,2,8&retirer=-2,2`);
+        assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t !== ''),
+            'Le module s’est arrêté, son code a accédé hors de sa mémoire. Construisez la liste à nouveau.');
+        const arrete = await attendre(() => page.evaluate(REGION), (w) => w.titre === 'Pas à pas, retrait de 2 dans votre liste' && w.pas.length > 0);
+        assert.ok(arrete.textes.some((t) => t.includes('écriture dans un bloc rendu')), 'the step that wrote into the block given back');
+        await page.locator('#labo-x').fill('8');
+        await page.locator('#labo-x').press('Enter');
+        assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t.startsWith('Le module de cette')),
+            'Le module de cette liste s’est arrêté. Construisez la liste à nouveau.');
         await page.goto(`${serveur.adresse}#faute=sans-rien&liste=3,7,8&retirer=7`);
         assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t !== ''),
             'Dans le lien, faute, \u2068sans-rien\u2069 n’est pas une des fautes connues.');
