@@ -1,6 +1,4 @@
-// free-avant: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// the block is given back before it is unlinked. detacher then reads p's links
-// from memory that is the allocator's again.
+// free-avant: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

@@ -1,6 +1,4 @@
-// sans-free: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// the block is unlinked but never given back. Nothing designates it any more:
-// its memory leaks.
+// sans-free: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

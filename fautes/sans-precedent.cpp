@@ -1,6 +1,4 @@
-// sans-precedent: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// the next element's precedent is not rewritten. It still designates the block
-// given back, as a walk along precedent finds, and a second removal after it writes there.
+// sans-precedent: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

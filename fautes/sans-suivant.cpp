@@ -1,6 +1,4 @@
-// sans-suivant: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// the previous element's suivant is not rewritten. The list still runs through
-// the block given back, which afficher then reads.
+// sans-suivant: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

@@ -1,6 +1,4 @@
-// sans-test-null: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// the next element's precedent is written without testing that there is a next
-// element. Removing the last one writes through a null pointer.
+// sans-test-null: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

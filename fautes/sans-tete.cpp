@@ -1,6 +1,4 @@
-// sans-tete: supprimerElement (src/list.cpp) but for one mistake, marked "// faute":
-// tete is not moved when the first element goes. It designates the block given
-// back, which afficher then reads.
+// sans-tete: supprimerElement, of src/list.cpp, but for the line marked "faute" (fautes.hpp).
 #include "fautes.hpp"
 
 #include "output.hpp"

@@ -5,11 +5,12 @@
 //   node web/fabrique/minifier.mjs SITE web/site
 //
 //  - the page's modules, bundled and minified: page.mjs, all that the page's start needs;
-//    labo-region.mjs, "Votre liste", which the page imports on first use; and chunk.mjs,
+//    plus-tard.mjs, "Votre liste" and the guessing mode, which the page imports once idle or at
+//    their first use; and chunk.mjs,
 //    what both use. The program's own module, suppression.js, stays a file of its own, as
 //    Emscripten writes it;
 //  - the style sheet, minified;
-//  - the page, index.html, its head asking at once for every module that page.mjs imports,
+//  - the page, index.html, unindented, its head asking at once for every module that page.mjs imports,
 //    read off the bundle, where the source has the comment that says so, and holding its
 //    icon, so that no browser asks for it again later in the visit, offline or not.
 //
@@ -37,7 +38,7 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
         process.exit(2);
     }
     const { metafile } = await esbuild.build({
-        entryPoints: ['page.mjs', 'labo-region.mjs'].map((nom) => path.join(sources, nom)),
+        entryPoints: ['page.mjs', 'plus-tard.mjs'].map((nom) => path.join(sources, nom)),
         bundle: true,
         splitting: true,
         format: 'esm',
@@ -73,7 +74,10 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
         throw new Error(`index.html: no line ${JSON.stringify(icone)}`);
     }
     const donnees = `data:image/svg+xml;base64,${fs.readFileSync(path.join(sources, 'favicon.svg')).toString('base64')}`;
+    // The indentation goes: the page has no element whose blanks show (no pre, its one
+    // textarea empty), and a line break is a blank as the indentation after it was.
     ecrire(path.join(site, 'index.html'), index
         .replace(marque, importes.map((m) => `<link rel="modulepreload" href="${m}">\n`).join(''))
-        .replace(icone, () => `<link rel="icon" href="${donnees}" type="image/svg+xml">`));
+        .replace(icone, () => `<link rel="icon" href="${donnees}" type="image/svg+xml">`)
+        .replace(/\n[ \t]+/g, '\n'));
 }

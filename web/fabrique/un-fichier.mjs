@@ -8,8 +8,9 @@
 // bundled by esbuild into one inline module, the
 // .wasm embedded in it as bytes and compiled once for every run (code.mjs), the source that the step
 // view shows as text (source.mjs), the list unit's and the mistakes', the style sheet and the icon inlined. The bytes are a
-// string of one character per byte, U+0000 to U+00FF, most of them as they are: gzipped, it
-// weighs a little more than the .wasm itself, where base64 would weigh a third more. Its
+// string of one character per byte, the frequent bytes as printable ASCII (see litteral):
+// gzipped, it weighs a little more than the .wasm itself, where base64 would weigh a third
+// more. Its
 // Content-Security-Policy allows only what it holds: the SHA-256 of its
 // script and of its style, computed here, 'wasm-unsafe-eval' for the program's code, and
 // data: images for the icon. The same sources give the same bytes, whoever builds them.
@@ -29,28 +30,49 @@ if (site === undefined || sources === undefined || sortie === undefined) {
     process.exit(2);
 }
 
-// The .wasm as a JavaScript string literal of one character per byte. What an HTML parser or
-// a string literal would not take as it is is escaped: NUL, the other C0 and C1 controls but
-// the tab, the backslash, the quote, and "<", so that nothing can close the script.
+// The .wasm as a JavaScript string literal of one character per byte, and the table that
+// gives each character's byte back. The bytes are ranked by how often the .wasm holds them;
+// the most frequent take the printable ASCII characters that need no escape in a string
+// literal or a script (all but the quote, the backslash and "<", so that nothing can close the
+// script), and the others the characters 256 places on from their rank (U+0100 and up), which
+// need none either. The literal then costs, gzipped, little more than the .wasm does: ASCII is
+// one byte of UTF-8, and most bytes are the frequent ones.
+const SURS = [...Array(0x7f - 0x20).keys()].map((i) => 0x20 + i).filter((c) => c !== 0x22 && c !== 0x5c && c !== 0x3c);
 function litteral(octets) {
-    let texte = '"';
-    for (let i = 0; i < octets.length; i++) {
-        const b = octets[i];
-        if (b === 0) {
-            // "\0" followed by a digit would be an octal escape.
-            texte += octets[i + 1] >= 0x30 && octets[i + 1] <= 0x39 ? '\\x00' : '\\0';
-        } else if (b === 0x5c || b === 0x22) {
-            texte += `\\${String.fromCharCode(b)}`;
-        } else if ((b < 0x20 && b !== 0x09) || (b >= 0x7f && b <= 0x9f) || b === 0x3c) {
-            texte += `\\x${b.toString(16).padStart(2, '0')}`;
-        } else {
-            texte += String.fromCharCode(b);
+    const frequence = new Array(256).fill(0);
+    for (const b of octets) {
+        frequence[b] += 1;
+    }
+    // Ties broken by the byte, so that the same .wasm gives the same page.
+    const rangs = [...Array(256).keys()].sort((a, b) => frequence[b] - frequence[a] || a - b);
+    const caractere = new Array(256);
+    rangs.forEach((b, rang) => {
+        caractere[b] = String.fromCharCode(rang < SURS.length ? SURS[rang] : 0x100 + rang);
+    });
+    // The table gives the byte of each rank, each as the character 256 places on from it.
+    return {
+        texte: `"${Array.from(octets, (b) => caractere[b]).join('')}"`,
+        table: `"${rangs.map((b) => String.fromCharCode(0x100 + b)).join('')}"`,
+    };
+}
+// What turns them back into the .wasm, in the page.
+const DECODEUR = `(texte, table) => {
+    const rang = new Uint8Array(512);
+    let n = 0;
+    for (let c = 32; c < 127; c++) {
+        if (c !== 34 && c !== 92 && c !== 60) {
+            rang[c] = n++;
         }
     }
-    return `${texte}"`;
-}
-// Where the literal goes, once esbuild has made the bundle, which would escape it otherwise.
+    for (let i = n; i < 256; i++) {
+        rang[256 + i] = i;
+    }
+    return Uint8Array.from(texte, (c) => table.charCodeAt(rang[c.charCodeAt(0)]) - 256);
+}`;
+// Where the literal and its table go, once esbuild has made the bundle, which would escape
+// them otherwise.
 const OCTETS = '__OCTETS_DU_PROGRAMME__';
+const TABLE = '__TABLE_DU_PROGRAMME__';
 
 const { outputFiles } = await esbuild.build({
     entryPoints: [path.join(sources, 'page.mjs')],
@@ -70,7 +92,7 @@ const { outputFiles } = await esbuild.build({
                 constructeur.onResolve({ filter: /(^|\/)suppression\.js$/ }, () => ({ path: path.join(site, 'suppression.js') }));
                 constructeur.onResolve({ filter: /(^|\/)code\.mjs$/ }, () => ({ path: 'code', namespace: 'code' }));
                 constructeur.onLoad({ filter: /.*/, namespace: 'code' }, () => ({
-                    contents: `let compilation = null; export const compiler = () => (compilation ??= WebAssembly.compile(Uint8Array.from(${OCTETS}, (c) => c.charCodeAt(0)))); compiler();`,
+                    contents: `let compilation = null; const octets = ${DECODEUR}; export const compiler = () => (compilation ??= WebAssembly.compile(octets(${OCTETS}, ${TABLE}))); compiler();`,
                     loader: 'js',
                 }));
                 // The step view's source, as text in the page instead of a file beside it.
@@ -90,10 +112,11 @@ const { outputFiles } = await esbuild.build({
 });
 // Nothing in a script may close its element early.
 const paquet = outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1').trimEnd();
-if (paquet.split(OCTETS).length !== 2) {
+if (paquet.split(OCTETS).length !== 2 || paquet.split(TABLE).length !== 2) {
     throw new Error('the bundle does not hold the place of the program\'s code once');
 }
-const script = paquet.replace(OCTETS, () => litteral(fs.readFileSync(path.join(site, 'suppression.wasm'))));
+const { texte, table } = litteral(fs.readFileSync(path.join(site, 'suppression.wasm')));
+const script = paquet.replace(OCTETS, () => texte).replace(TABLE, () => table);
 const style = fs.readFileSync(path.join(site, 'style.css'), 'utf8').trimEnd();
 const icone = `data:image/svg+xml;base64,${fs.readFileSync(path.join(site, 'favicon.svg')).toString('base64')}`;
 const empreinte = (texte) => `'sha256-${crypto.createHash('sha256').update(texte, 'utf8').digest('base64')}'`;

@@ -7,6 +7,7 @@ import { creerAnnonceur } from './annonceur.mjs';
 import { creerConsole } from './console.mjs';
 import { creerDessin, vueApres } from './dessin.mjs';
 import { creerExecutions } from './execution.mjs';
+import { FAUTES } from './pas.mjs';
 import { lireSource } from './source.mjs';
 import { creerStatut } from './statut.mjs';
 import { suivreLaSortie } from './suivi.mjs';
@@ -76,6 +77,8 @@ const vuePas = creerVuePas({
         verdictDit: element('pas-verdict-dit'),
         bouton: element('pas-deviner'),
     },
+    // The guessing mode comes with Votre liste, in the module that the page asks for once idle.
+    chargerDevinette: () => import('./plus-tard.mjs').then((m) => m.creerDevinette),
     lireSource,
     // The band covers the bottom of the view while it is held there.
     bande: () => {
@@ -110,20 +113,27 @@ const region = element('labo');
 let labo = null;
 const chargerLabo = () => {
     // A load that failed (the network, say) is tried again at the next use.
-    labo ??= import('./labo-region.mjs').then(({ creerRegionLabo }) =>
+    labo ??= import('./plus-tard.mjs').then(({ creerRegionLabo }) =>
         creerRegionLabo({ region, creerModule: creerSuppression, compiler, vuePas }), (erreur) => {
         labo = null;
         throw erreur;
     });
     return labo;
 };
-// What the rest of the visit needs from the network, Votre liste's code, is asked for once the
-// first prompt is on screen, when the page is idle, so that the page goes on working if the
-// network drops after its load. It is not part of the first load, whose end is that prompt.
+// What the rest of the visit needs from the network, Votre liste's code and the guessing
+// mode's, is asked for once the first prompt is on screen, when the page is idle, so that the
+// page goes on working if the network drops after its load. It is not part of the first
+// load, whose end is that prompt.
 let plusTard = () => {
     plusTard = () => {};
     const auRepos = window.requestIdleCallback ?? ((faire) => setTimeout(faire, 50));
-    auRepos(tot);
+    auRepos(() => {
+        tot();
+        vuePas.chargerLaDevinette().catch(() => {});
+        for (const faute of FAUTES) {
+            lireSource(`${faute}.cpp`).catch(() => {});
+        }
+    });
 };
 // A use that finds the region's code missing says so in the region's alert.
 const avecLeLabo = (faire) => chargerLabo().then(faire, () => {

@@ -4,7 +4,9 @@
 // sentence is read by screen readers as the step changes.
 //
 //   const vue = creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons,
-//                             devinette, lireSource, bande });
+//                             devinette, chargerDevinette, lireSource, bande });
+//                                        // chargerDevinette(): the promise of vue-devinette.mjs's
+//                                        // creerDevinette, which the page loads apart
 //                                        // devinette: the guessing mode's elements (see
 //                                        // vue-devinette.mjs) and verdictDit, what a control
 //                                        // says after its name once a guess is answered;
@@ -17,6 +19,7 @@
 //                                        // a removal in Votre liste by a classic mistake: the
 //                                        // memory before it, its replay (or null, and why),
 //                                        // the blocks' places and the mistake's name
+//   vue.chargerLaDevinette();            // fetches the guessing mode's code, at idle
 //   vue.vider(de);                       // nothing to show until the next answer, unless what
 //                                        // is shown is another's (a run that starts again
 //                                        // leaves Votre liste's last removal on screen)
@@ -40,7 +43,6 @@
 // goes back to Pas suivant, else as the description of what takes the focus (the list, or
 // Pas précédent at the last step).
 import { creerDessin, rangsQuiTiennent } from './dessin.mjs';
-import { creerDevinette } from './vue-devinette.mjs';
 import { uneFoisParImage } from './image.mjs';
 import { pasVerifies } from './pas.mjs';
 import { enBlocs, enversEnMots } from './tas.mjs';
@@ -62,7 +64,7 @@ function afficherDe(liste) {
     return ['// afficher, tel que src/list.cpp le définit', ...lignes.slice(debut, fin + 1)].join('\n');
 }
 
-export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, devinette: { verdictDit, ...parties }, lireSource, bande = () => 0 }) {
+export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne, source, svg, resume, boutons, devinette: { verdictDit, ...parties }, chargerDevinette, lireSource, bande = () => 0 }) {
     // The blocks keep their places through the steps: those of the list before the answer.
     // While the learner steps, the block under p is kept in view.
     let garderP = false;
@@ -101,7 +103,30 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     let prefixe = ''; // what is said before the step: the verdict of its guess
     let direLePas = false; // the live region says the step, which the list does not
     let bilan = ''; // at the last step, how many of the steps asked were guessed right
-    const devinette = creerDevinette(parties);
+    // The guessing mode's code comes apart from the page's start (chargerDevinette): fetched
+    // once the page is idle (chargerLaDevinette), or at the toggle's first press, which it then
+    // hears. Until it has come, nothing is asked; what it must know of the removal shown is
+    // kept for it.
+    let devinette = { aDemander: () => false, demander() {}, bilan: () => '', annuler() {}, sauter() {}, jouer() {}, recommencer() {} };
+    let ordreVu = [];
+    let joue = -1;
+    let chargement = null;
+    const presseeAvant = () => {
+        chargerLaDevinette().then(() => parties.bouton.click(), () => {});
+    };
+    const chargerLaDevinette = () => {
+        chargement ??= chargerDevinette().then((creerDevinette) => {
+            parties.bouton.removeEventListener('click', presseeAvant);
+            devinette = creerDevinette(parties);
+            devinette.recommencer(ordreVu);
+            devinette.jouer(joue);
+        }, (erreur) => {
+            chargement = null;
+            throw erreur;
+        });
+        return chargement;
+    };
+    parties.bouton.addEventListener('click', presseeAvant);
 
     // The code shown: the list unit's, or a classic mistake's, with afficher from the list
     // unit after it, since a mistake's steps go on into afficher's walk. The line of a
@@ -308,6 +333,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
     // `dit`: what the step's move says is said already, by a control's description.
     const deplacer = (indice, parLaListe, dit = false) => {
         courant = indice;
+        joue = Math.max(joue, courant);
         devinette.jouer(courant);
         revenu = true;
         garderP = true;
@@ -384,6 +410,8 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
             rejeu.inconnu === null || rejeu.inconnu === undefined ? '' : `Au pas ${rejeu.inconnu.pas + 1}, la mémoire n’est plus définie, le pas à pas s’arrête là.`,
         ].filter((t) => t !== '').join(' ');
         activerBoutons();
+        ordreVu = ordre;
+        joue = -1;
         devinette.recommencer(ordre);
         montrer();
     };
@@ -433,6 +461,7 @@ export function creerVuePas({ section, titre, liste, texte, annonce, lien, ligne
         }
     };
     return {
+        chargerLaDevinette,
         retrait({ valeurs, numeros }, message, apres, origine) {
             prendre(origine, message.valeur);
             const rejeu = pasVerifies(valeurs, numeros, message, apres);

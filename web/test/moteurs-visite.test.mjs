@@ -171,7 +171,7 @@ async function horsLigne(moteur, nom) {
     try {
         await attendre(() => onglet.evaluer(SORTIE), (t) => t.endsWith('supprimer : '));
         // What the page asks for once idle has come.
-        await attendre(() => onglet.evaluer("performance.getEntriesByType('resource').some((e) => e.name.endsWith('/labo-region.mjs'))"), (v) => v);
+        await attendre(() => onglet.evaluer("performance.getEntriesByType('resource').some((e) => e.name.endsWith('/plus-tard.mjs'))"), (v) => v);
         await local.couper();
         await onglet.cliquer('#journal');
         await onglet.taper('7');
