@@ -188,7 +188,8 @@ describe('the page under a screen reader', { skip: manque ?? false }, () => {
                     'key Tab*2', 'wait', 'key ctrl+a', 'answer 3 7 8',
                     'key Tab*2', 'wait', 'key ctrl+a', 'answer 7',
                     'key ctrl+a', 'answer 7x',
-                    'key Tab*3', 'wait', 'key space', 'wait',
+                    // Past Retirer, the choice of the code and the first ready case.
+                    'key Tab*4', 'wait', 'key space', 'wait',
                 ].join('; '),
             });
             if (statut === 3 && !process.env.CI) {
