@@ -285,7 +285,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     // The code that removes, as the choice shows it, with its explanation beside it.
     const prendreLeCode = (nom) => {
         faute = nom === '' || nom === null || nom === undefined ? null : nom;
-        choixDuCode.value = faute ?? '';
+        choixDuCode.querySelector(`input[value="${faute ?? ''}"]`).checked = true;
         explication.textContent = faute === null ? '' : EXPLICATIONS[faute];
     };
 

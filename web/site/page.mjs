@@ -148,7 +148,7 @@ region.addEventListener('submit', (evenement) => {
     avecLeLabo((r) => r.soumettre(evenement.target));
 });
 region.addEventListener('change', (evenement) => {
-    if (evenement.target.id === 'labo-code') {
+    if (evenement.target.name === 'labo-code') {
         avecLeLabo((r) => r.choisirLeCode(evenement.target.value));
     }
 });

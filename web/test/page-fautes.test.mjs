@@ -32,7 +32,7 @@ const REGION = `(() => ({
     envers: document.querySelector('#labo-legende .envers')?.textContent ?? null,
     remarque: document.getElementById('labo-remarque').textContent,
     explication: document.getElementById('labo-explication').textContent,
-    code: document.getElementById('labo-code').value,
+    code: document.querySelector('input[name="labo-code"]:checked').value,
     pendants: [...document.querySelectorAll('#labo-dessin [data-pendant]')].map((e) => e.dataset.de),
     perdus: [...document.querySelectorAll('#labo-dessin [data-perdu]')].map((e) => Number(e.dataset.bloc)),
     alternative: document.getElementById('labo-dessin').getAttribute('aria-label'),
@@ -98,9 +98,12 @@ decrirePage('the page in Chromium: the classic mistakes', (p) => {
     test('the code is chosen by the keyboard, and a mistake breaks the list that the learner types', async () => {
         const page = await ouvrir();
         const region = page.getByRole('region', { name: 'Votre liste' });
-        const choix = region.getByRole('combobox', { name: 'Le code qui retire' });
-        await choix.focus();
+        // The choices are a group of radio buttons: Tab reaches the one checked, the arrows
+        // choose another.
+        const choix = region.getByRole('group', { name: 'Le code qui retire' });
+        await choix.getByRole('radio', { name: 'Le programme' }).focus();
         await page.keyboard.press('ArrowDown');
+        assert.equal(await choix.getByRole('radio', { checked: true }).getAttribute('value'), 'sans-precedent');
         assert.equal(await attendre(() => page.locator('#labo-explication').textContent(), (t) => t !== ''),
             'Le precedent du bloc suivant n’est pas réécrit. Lisez la liste à l’envers, elle mène au bloc rendu ; puis retirez ce suivant.');
         // Shift+Tab back over Retirer, its field and Construire to the list’s field.
@@ -128,7 +131,7 @@ decrirePage('the page in Chromium: the classic mistakes', (p) => {
         const lien = await attendre(() => page.locator('#labo-url').inputValue(), (t) => t !== '');
         assert.ok(lien.endsWith(lienDuCasFautif(cas)), lien);
         // The program's code again: the same list built anew, removed from soundly.
-        await choix.selectOption('');
+        await choix.getByRole('radio', { name: 'Le programme' }).check();
         await attendre(() => page.locator('#labo-explication').textContent(), (t) => t === '');
         await region.getByRole('textbox', { name: 'Valeur à retirer' }).fill('7');
         await region.getByRole('textbox', { name: 'Valeur à retirer' }).press('Enter');
