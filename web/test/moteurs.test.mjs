@@ -53,12 +53,13 @@ const ETAPES = [
 // code box broken.
 
 // The clicks that Pas suivant has heard since this was first evaluated in the page.
-const COMPTER_LES_CLICS = `(() => {
-    if (window.__clicsSuivant === undefined) {
-        window.__clicsSuivant = 0;
-        document.getElementById('pas-suivant').addEventListener('click', () => { window.__clicsSuivant += 1; });
+const COMPTER_LES_CLICS = (id = 'pas-suivant') => `(() => {
+    window.__clics ??= {};
+    if (window.__clics['${id}'] === undefined) {
+        window.__clics['${id}'] = 0;
+        document.getElementById('${id}').addEventListener('click', () => { window.__clics['${id}'] += 1; });
     }
-    return window.__clicsSuivant;
+    return window.__clics['${id}'];
 })()`;
 
 // Resolves once the tab has painted `n` more frames: a flag set by the last one, read back,
@@ -160,10 +161,10 @@ async function jouerLesPas(moteur, nom, largeur) {
                 // A click that the driver lost under load, which the page never heard (its
                 // count of clicks on the button is unchanged), is said, and made again once; a
                 // click that the page heard and that did not move fails below.
-                const clics = await onglet.evaluer(COMPTER_LES_CLICS);
+                const clics = await onglet.evaluer(COMPTER_LES_CLICS());
                 await onglet.cliquer('#pas-suivant');
                 const bouge = await attendre(vue, (w) => w.courant === k, 10_000);
-                if (bouge.courant !== k && await onglet.evaluer(COMPTER_LES_CLICS) === clics) {
+                if (bouge.courant !== k && await onglet.evaluer(COMPTER_LES_CLICS()) === clics) {
                     console.log(`${nom} ${largeur} px, ${valeur}: the click on Pas suivant for step ${k} reached no handler in 10 s; clicked again`);
                     await onglet.cliquer('#pas-suivant');
                 }
@@ -209,8 +210,16 @@ async function jouerLesPas(moteur, nom, largeur) {
                 }
             }
         }
+        // A click lost under load, as for Pas suivant above, is made again once.
+        const clics = await onglet.evaluer(COMPTER_LES_CLICS('pas-precedent'));
         await onglet.cliquer('#pas-precedent');
-        assert.equal((await attendre(vue, (v) => v.courant === attendus.length - 2)).courant, attendus.length - 2);
+        let recule = await attendre(vue, (v) => v.courant === attendus.length - 2, 10_000);
+        if (recule.courant !== attendus.length - 2 && await onglet.evaluer(COMPTER_LES_CLICS('pas-precedent')) === clics) {
+            console.log(`${nom} ${largeur} px, ${valeur}: the click on Pas précédent reached no handler in 10 s; clicked again`);
+            await onglet.cliquer('#pas-precedent');
+            recule = await attendre(vue, (v) => v.courant === attendus.length - 2);
+        }
+        assert.equal(recule.courant, attendus.length - 2);
         await onglet.cliquer('#journal');
     }
     // A transcript long enough to scroll keeps the banner on one row where it fits, the
