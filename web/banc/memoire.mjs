@@ -148,6 +148,7 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
     // the address that each held. The compiler may load a block's suivant before its val.
     const charges = [];
     const dansUnBloc = (adresse) => blocs.find((a) => adresse >= a && adresse < a + 12);
+    const champDe = (decalage) => ({ [VAL]: 'val', [PRECEDENT]: 'precedent', [SUIVANT]: 'suivant' })[decalage];
     for (const e of tranche) {
         if (e.role === 'free' && libere === null) {
             const b = blocs.find((a) => e.adresse >= a - 8 && e.adresse < a);
@@ -160,7 +161,6 @@ function lireUnRetrait(tranche, { blocs, slot, memoire, liberes, rang, nom, clic
         }
         // A block given back is the allocator's: the program and afficher never touch it again.
         const dedans = dansUnBloc(e.adresse);
-        const champDe = (decalage) => ({ [VAL]: 'val', [PRECEDENT]: 'precedent', [SUIVANT]: 'suivant' })[decalage];
         if ((e.role === 'programme' || e.role === 'afficher') && dedans !== undefined && liberes.has(rang(dedans))) {
             lusApresFree += 1;
             acces.push({ genre: e.genre === 'L' ? 'lecture' : 'ecriture', qui: e.role, bloc: rang(dedans), champ: champDe(e.adresse - dedans) });

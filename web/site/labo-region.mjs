@@ -25,8 +25,8 @@ import { creerDessin, vueApres } from './dessin.mjs';
 import { creerLecteur } from './evenements.mjs';
 import { creerLabo, lienDuCas, lireCas, lireValeurs } from './labo.mjs';
 import { EXPLICATIONS, legendeDeLaFaute, remarqueDeLaFaute, retraitFautif } from './fautes.mjs';
-import { autourDe, ecrireLegende, ecrireLegendeDEtat } from './suivi.mjs';
-import { enBlocs, memoireApres, memoireVide } from './tas.mjs';
+import { autourDe, ecrireLegendeDEtat, legendeDe } from './suivi.mjs';
+import { enBlocs, etatApres, memoireApres, memoireVide } from './tas.mjs';
 
 const trie = (valeurs) => valeurs.every((v, i) => i === 0 || valeurs[i - 1] <= v);
 
@@ -66,18 +66,29 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         return labo;
     };
 
-    // Nothing is drawn until a list is built. The caption says what the last action did.
-    const dessiner = (message = null, avant = null) => {
-        if (fautive !== null && courant !== null) {
-            return;
-        }
-        dessin.montrer(courant === null ? null : vueApres(memoire, { autour: autourDe(avant, message, memoire) }));
-        if (courant === null) {
+    // The drawing of the memory `etat` in the view `vue`, and the caption `texte` under it
+    // with the list read backwards; nothing until a list is built.
+    const montrerLaMemoire = (vue = null, texte = '', etat = null) => {
+        dessin.montrer(vue);
+        if (vue === null) {
             legende.replaceChildren();
         } else {
-            ecrireLegende(legende, memoire, message, 'La liste que le code vient de construire.');
+            ecrireLegendeDEtat(legende, texte, etat);
         }
     };
+    // The memory after the program's last action, as its output says; the caption says what
+    // that action did.
+    const dessiner = (message = null, avant = null) => {
+        if (courant === null) {
+            montrerLaMemoire();
+            return;
+        }
+        montrerLaMemoire(vueApres(memoire, { autour: autourDe(avant, message, memoire) }),
+            legendeDe(memoire, message, 'La liste que le code vient de construire.'), etatApres(memoire));
+    };
+    // The memory that a mistake's replay left, and the caption `texte`.
+    const dessinerLaFaute = (texte, reecrits = []) => montrerLaMemoire(
+        { etat: fautive.etat, ordre: fautive.ordre, reecrits, marque: { envers: true } }, texte, fautive.etat);
 
     const alerter = (texte) => {
         erreur.textContent = texte;
@@ -115,10 +126,10 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
             ? null
             : { module, etat: enBlocs(liste), ordre: liste.map((_, i) => i), defini: true, arrete: false };
         vuePas.vider('labo');
-        dessiner();
-        if (fautive !== null) {
-            dessin.montrer({ etat: fautive.etat, ordre: fautive.ordre, reecrits: [], marque: { envers: true } });
-            ecrireLegendeDEtat(legende, `La liste que le code vient de construire, pour le code ${faute}.`, fautive.etat);
+        if (fautive === null) {
+            dessiner();
+        } else {
+            dessinerLaFaute(`La liste que le code vient de construire, pour le code ${faute}.`);
         }
         suivreLeLien();
         if (!fait.construite) {
@@ -138,6 +149,10 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
     function enleverAvecLaFaute(v) {
         if (fautive.arrete) {
             alerter('Le module de cette liste s’est arrêté. Construisez la liste à nouveau.');
+            return false;
+        }
+        if (fautive.etat.tete === null) {
+            alerter('La liste est vide, rien à retirer.');
             return false;
         }
         const depart = fautive.etat;
@@ -168,9 +183,7 @@ export function creerRegionLabo({ region, creerModule, compiler, vuePas }) {
         fautive.defini = rejeu.inconnu === null;
         // What a stopped module printed is cut short: only the replay is shown.
         vuePas.faute({ depart, x: v, rejeu: raison === '' || arrete ? rejeu : null, ordre: fautive.ordre, faute }, raison);
-        const reecrits = rejeu.pas.findLast((p) => p.reecrits.length > 0)?.reecrits ?? [];
-        dessin.montrer({ etat, ordre: fautive.ordre, reecrits, marque: { envers: true } });
-        ecrireLegendeDEtat(legende, legendeDeLaFaute(v, faute, rejeu), etat);
+        dessinerLaFaute(legendeDeLaFaute(v, faute, rejeu), rejeu.pas.findLast((p) => p.reecrits.length > 0)?.reecrits ?? []);
         const nativement = remarqueDeLaFaute(rejeu);
         remarquer(nativement);
         dire(fait.sortie, nativement);

@@ -169,9 +169,14 @@ decrirePage('the page in Chromium: the classic mistakes', (p) => {
         await page.locator('#labo-x').press('Enter');
         assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t.startsWith('Le module de cette')),
             'Le module de cette liste s’est arrêté. Construisez la liste à nouveau.');
+        // A mistake's list that its removals have emptied: nothing more to remove, as for the
+        // program's.
+        await page.goto(`${serveur.adresse}#faute=sans-free&liste=8&retirer=8,8`);
+        const vide = 'La liste est vide, rien à retirer.';
+        assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t === vide), vide);
         await page.goto(`${serveur.adresse}#faute=sans-rien&liste=3,7,8&retirer=7`);
-        assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t !== ''),
-            'Dans le lien, faute, \u2068sans-rien\u2069 n’est pas une des fautes connues.');
+        const inconnue = 'Dans le lien, faute, \u2068sans-rien\u2069 n’est pas une des fautes connues.';
+        assert.equal(await attendre(() => page.locator('#labo-erreur').textContent(), (t) => t === inconnue), inconnue);
         await page.fermer();
     });
 
