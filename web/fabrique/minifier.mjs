@@ -8,7 +8,8 @@
 //    plus-tard.mjs, "Votre liste" and the guessing mode, which the page imports once idle or at
 //    their first use; and chunk.mjs,
 //    what both use. The program's own module, suppression.js, stays a file of its own, as
-//    Emscripten writes it;
+//    Emscripten writes it, and so does code.mjs, minified, which compiles it: the page's
+//    head runs it alone, before the rest has come;
 //  - the style sheet, minified;
 //  - the page, index.html, unindented, its head asking at once for every module that page.mjs imports,
 //    read off the bundle, where the source has the comment that says so, and holding its
@@ -46,7 +47,7 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
         minify: true,
         legalComments: 'none',
         charset: 'utf8',
-        external: ['./suppression.js'],
+        external: ['./suppression.js', './code.mjs'],
         outdir: site,
         entryNames: '[name]',
         chunkNames: '[name]',
@@ -60,6 +61,10 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
         target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8', loader: 'css',
     });
     ecrire(path.join(site, 'style.css'), style.code);
+    const code = await esbuild.transform(fs.readFileSync(path.join(sources, 'code.mjs'), 'utf8'), {
+        target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8', format: 'esm',
+    });
+    ecrire(path.join(site, 'code.mjs'), code.code);
 
     // The modules that page.mjs imports as it starts, as the bundle wrote them.
     const page = Object.entries(metafile.outputs).find(([, o]) => o.entryPoint?.endsWith('page.mjs'))[1];

@@ -141,6 +141,8 @@ remplacer(/<!-- Only the site's own files\.[\s\S]*?-->\n<meta http-equiv="Conten
     `<!-- The whole page in one file: nothing is loaded from anywhere, not even from beside it. -->\n<meta http-equiv="Content-Security-Policy" content="${politique}">`);
 remplacer(/<link rel="icon"[^>]*>/, `<link rel="icon" href="${icone}" type="image/svg+xml">`);
 remplacer(/<link rel="stylesheet" href="style\.css">/, `<style>${style}</style>`);
+// The program's code is compiled by the one script, which holds it.
+remplacer(/<!-- The program's code starts compiling[\s\S]*?-->\n<script type="module" async src="code\.mjs"><\/script>\n/, '');
 remplacer(/<script type="module" src="page\.mjs"><\/script>/, `<script type="module">${script}</script>`);
 // The site's files that the page asks for at once are all in the one script.
 remplacer(/<!-- What page\.mjs imports[\s\S]*?-->\n(?:<link rel="(?:module)?preload"[^>]*>\n)+/, '');

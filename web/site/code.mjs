@@ -1,6 +1,7 @@
 // The program's code, compiled once for every instance of the module that the page makes:
-// each run, and Votre liste. The compilation starts when the page loads, beside the rest of
-// its start, from the .wasm that the page's head has asked for already; once it is done,
+// each run, and Votre liste. The compilation starts as soon as this module runs, which the
+// page's head runs on its own as soon as it has come, before the page's other modules, from
+// the .wasm that the head has asked for already; once it is done,
 // nothing more is fetched for the program, however many runs follow, online or not.
 //
 //   const module = await compiler();   // a WebAssembly.Module
