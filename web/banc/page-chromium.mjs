@@ -90,7 +90,14 @@ export function decrirePage(titre, corps) {
                     horsDuSite.push(requete.url());
                 }
             });
-            page.on('requestfailed', (requete) => erreurs.push(`failed: ${requete.url()}`));
+            // A request that the test's own navigation cancelled is no failure of the page's:
+            // on a loaded machine, the fetches that the page makes once idle may still be on
+            // their way when a test goes to another address.
+            page.on('requestfailed', (requete) => {
+                if (requete.failure()?.errorText !== 'net::ERR_ABORTED') {
+                    erreurs.push(`failed: ${requete.url()} (${requete.failure()?.errorText})`);
+                }
+            });
             page.on('response', (reponse) => {
                 if (reponse.status() >= 400) {
                     erreurs.push(`${reponse.status()}: ${reponse.url()}`);
