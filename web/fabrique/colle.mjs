@@ -6,17 +6,11 @@
 // and its export stays the module's default one. The same input gives the same bytes.
 //
 //   node web/fabrique/colle.mjs build-web/site/suppression.js
-import fs from 'node:fs';
-import * as esbuild from 'esbuild';
-import { CIBLES } from './minifier.mjs';
+import { minifierLeFichier } from './minifier.mjs';
 
 const [fichier] = process.argv.slice(2);
 if (fichier === undefined) {
     console.error('usage: node web/fabrique/colle.mjs SUPPRESSION.JS');
     process.exit(2);
 }
-const { code } = await esbuild.transform(fs.readFileSync(fichier, 'utf8'), {
-    format: 'esm', target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8',
-});
-fs.writeFileSync(`${fichier}.tmp`, code);
-fs.renameSync(`${fichier}.tmp`, fichier);
+await minifierLeFichier(fichier, fichier);

@@ -24,14 +24,27 @@ import * as esbuild from 'esbuild';
 
 // The engines that know 'wasm-unsafe-eval', which the page needs to run the program, and no
 // newer syntax than theirs. The page in one file is built for the same.
-export const CIBLES = ['chrome97', 'firefox102', 'safari16'];
+const CIBLES = ['chrome97', 'firefox102', 'safari16'];
+// How every file that the page ships is minified, bundled or not: for those engines, no
+// comment kept, its characters as they are.
+export const MINIFIE = { target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8' };
 
 const ecrire = (fichier, texte) => {
-    fs.writeFileSync(fichier, texte);
-    fs.chmodSync(fichier, 0o644);
+    fs.writeFileSync(`${fichier}.tmp`, texte);
+    fs.chmodSync(`${fichier}.tmp`, 0o644);
+    fs.renameSync(`${fichier}.tmp`, fichier);
 };
 
-// Only when run, not when un-fichier.mjs imports CIBLES.
+// Writes the file `source` minified to `sortie`, which may be the same file: a module on its
+// own (loader 'js', its imports left as they are) or the style sheet ('css').
+export async function minifierLeFichier(source, sortie, loader = 'js') {
+    const { code } = await esbuild.transform(fs.readFileSync(source, 'utf8'), {
+        ...MINIFIE, loader, ...(loader === 'js' ? { format: 'esm' } : {}),
+    });
+    ecrire(sortie, code);
+}
+
+// Only when run, not when another tool imports it.
 if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
     const [site, sources] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
     if (site === undefined || sources === undefined) {
@@ -43,10 +56,7 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
         bundle: true,
         splitting: true,
         format: 'esm',
-        target: CIBLES,
-        minify: true,
-        legalComments: 'none',
-        charset: 'utf8',
+        ...MINIFIE,
         external: ['./suppression.js', './code.mjs'],
         outdir: site,
         entryNames: '[name]',
@@ -57,14 +67,8 @@ if (process.argv[1] !== undefined && path.resolve(process.argv[1]) === fileURLTo
     for (const sortie of Object.keys(metafile.outputs)) {
         fs.chmodSync(sortie, 0o644);
     }
-    const style = await esbuild.transform(fs.readFileSync(path.join(sources, 'style.css'), 'utf8'), {
-        target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8', loader: 'css',
-    });
-    ecrire(path.join(site, 'style.css'), style.code);
-    const code = await esbuild.transform(fs.readFileSync(path.join(sources, 'code.mjs'), 'utf8'), {
-        target: CIBLES, minify: true, legalComments: 'none', charset: 'utf8', format: 'esm',
-    });
-    ecrire(path.join(site, 'code.mjs'), code.code);
+    await minifierLeFichier(path.join(sources, 'style.css'), path.join(site, 'style.css'), 'css');
+    await minifierLeFichier(path.join(sources, 'code.mjs'), path.join(site, 'code.mjs'));
 
     // The modules that page.mjs imports as it starts, as the bundle wrote them.
     const page = Object.entries(metafile.outputs).find(([, o]) => o.entryPoint?.endsWith('page.mjs'))[1];

@@ -19,7 +19,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import * as esbuild from 'esbuild';
 import { FAUTES } from '../site/pas.mjs';
-import { CIBLES } from './minifier.mjs';
+import { MINIFIE } from './minifier.mjs';
 
 const [site, sources, sortie] = process.argv.slice(2).map((chemin) => path.resolve(chemin));
 // The sources that the step view shows, which the site ships beside the page: the list
@@ -78,10 +78,7 @@ const { outputFiles } = await esbuild.build({
     entryPoints: [path.join(sources, 'page.mjs')],
     bundle: true,
     format: 'esm',
-    target: CIBLES,
-    minify: true,
-    legalComments: 'none',
-    charset: 'utf8',
+    ...MINIFIE,
     write: false,
     loader: { '.cpp': 'text' },
     plugins: [
