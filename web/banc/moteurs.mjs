@@ -262,3 +262,7 @@ export function demarrer(nom) {
 }
 
 export const MOTEURS = ['chromium', 'firefox', 'webkit'];
+
+// The options of a describe whose tests are one per engine: they run side by side, since each
+// drives a browser of its own and spends most of its time waiting on it, not computing.
+export const CHAQUE_MOTEUR = { concurrency: MOTEURS.length };

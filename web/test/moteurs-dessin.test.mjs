@@ -17,7 +17,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { flechesAttendues, lireLeDessin, marquesAttendues } from '../banc/contrat-dessin.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { CHAQUE_MOTEUR, MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { attendre } from '../banc/natif.mjs';
 import { servir } from '../banc/navigateur.mjs';
 import { questionDuPas, verdict } from '../site/devinette.mjs';
@@ -209,7 +209,7 @@ async function deviner(moteur, nom, largeur, hauteur, adresse) {
     await onglet.fermer();
 }
 
-describe('the drawings of the lists that learners type, in three engines', { skip: sansSite }, () => {
+describe('the drawings of the lists that learners type, in three engines', { ...CHAQUE_MOTEUR, skip: sansSite }, () => {
     let serveur;
     before(async () => {
         fs.mkdirSync(captures, { recursive: true });

@@ -15,7 +15,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { CAS_DES_FAUTES, lienDuCasFautif, nomDuCas } from '../banc/cas-des-fautes.mjs';
 import { lireLeDessin } from '../banc/contrat-dessin.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { CHAQUE_MOTEUR, MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { attendre } from '../banc/natif.mjs';
 import { servir } from '../banc/navigateur.mjs';
 import { FAUTES, rejouerLeCode } from '../site/pas.mjs';
@@ -88,7 +88,7 @@ async function jouer(moteur, nom, largeur, hauteur, adresse) {
     await onglet.fermer();
 }
 
-describe('the classic mistakes in three engines', { skip: sansSite }, () => {
+describe('the classic mistakes in three engines', { ...CHAQUE_MOTEUR, skip: sansSite }, () => {
     let serveur;
     before(async () => {
         fs.mkdirSync(captures, { recursive: true });

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { CHAQUE_MOTEUR, MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { attendre, tapeesALInvite } from '../banc/natif.mjs';
 import { servir } from '../banc/navigateur.mjs';
 
@@ -141,7 +141,7 @@ async function uneVisite(moteur, adresse, ou) {
     }
 }
 
-describe('a visit in three engines', { skip: manque }, () => {
+describe('a visit in three engines', { ...CHAQUE_MOTEUR, skip: manque }, () => {
     let serveur;
     before(async () => {
         serveur = await servir(site);

@@ -15,7 +15,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { servir } from '../banc/navigateur.mjs';
-import { MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
+import { CHAQUE_MOTEUR, MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { Natif, apresLesTouches, attendre, nettoyer, sansTmux } from '../banc/natif.mjs';
 import { CAS_DES_PAS } from '../banc/cas-des-pas.mjs';
 import { flechesAttendues, lireLeDessin, marquesAttendues } from '../banc/contrat-dessin.mjs';
@@ -488,7 +488,7 @@ async function verifierDecalages(onglet, qui) {
     assert.ok(cls <= 0.01, `${qui}: a CLS of ${cls.toFixed(4)}`);
 }
 
-describe('the page in three engines', { skip: sansSite || sansTmux(programme) || (!fs.existsSync(laboNatif) && `no native build of the list entry at ${laboNatif}`) }, () => {
+describe('the page in three engines', { ...CHAQUE_MOTEUR, skip: sansSite || sansTmux(programme) || (!fs.existsSync(laboNatif) && `no native build of the list entry at ${laboNatif}`) }, () => {
     let serveur;
     before(async () => {
         fs.mkdirSync(captures, { recursive: true });
