@@ -179,9 +179,12 @@ async function webkit() {
     return {
         nom: 'webkit',
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
-            // A browser that does not come up within two minutes is started again, twice at most.
+            // A browser that does not come up within a minute is started again, twice at most,
+            // and the test says so: a healthy start takes a second or two, even on a loaded
+            // machine.
             let sessionId;
             for (let essai = 1; sessionId === undefined; essai++) {
+                const debut = Date.now();
                 try {
                     ({ sessionId } = await appel('POST', '/session', {
                         capabilities: {
@@ -190,11 +193,12 @@ async function webkit() {
                                 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
                             },
                         },
-                    }, 120_000));
+                    }, 60_000));
                 } catch (erreur) {
                     if (essai >= 3) {
                         throw erreur;
                     }
+                    console.log(`webkit: no browser after ${Date.now() - debut} ms (${erreur.message}); started again`);
                 }
             }
             sessions.push(sessionId);
