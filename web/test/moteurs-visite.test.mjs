@@ -13,6 +13,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { CHAQUE_MOTEUR, MOTEURS, demarrer, sansMoteur } from '../banc/moteurs.mjs';
 import { attendre, tapeesALInvite } from '../banc/natif.mjs';
 import { servir } from '../banc/navigateur.mjs';
+import { FAUTES } from '../site/pas.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(racine, process.env.SITE ?? 'build-web/site');
@@ -170,8 +171,12 @@ async function horsLigne(moteur, nom) {
     const onglet = await moteur.ouvrir(local.adresse);
     try {
         await attendre(() => onglet.evaluer(SORTIE), (t) => t.endsWith('supprimer : '));
-        // What the page asks for once idle has come.
-        await attendre(() => onglet.evaluer("performance.getEntriesByType('resource').some((e) => e.name.endsWith('/plus-tard.mjs'))"), (v) => v);
+        // Everything that the page asks for once idle has come, whole: a request still on its
+        // way when the server stops would fail, as it would for a learner whose network drops
+        // at that moment, which is not the case tried here.
+        const auRepos = JSON.stringify(['plus-tard.mjs', ...FAUTES.map((faute) => `${faute}.cpp`)]);
+        await attendre(() => onglet.evaluer(`${auRepos}.filter((f) => !performance.getEntriesByType('resource').some((e) => e.name.endsWith('/' + f)))`),
+            (manquent) => manquent.length === 0);
         await local.couper();
         await onglet.cliquer('#journal');
         await onglet.taper('7');
