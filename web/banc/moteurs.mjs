@@ -179,9 +179,9 @@ async function webkit() {
     return {
         nom: 'webkit',
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
-            // A browser that does not come up within a minute is started again, twice at most,
-            // and the test says so: a healthy start takes a second or two, even on a loaded
-            // machine.
+            // A browser that does not come up within 30 s is started again, twice at most, and
+            // the test says so: a start takes a second or two, a few on a loaded machine, and one
+            // in many, on a loaded machine, never ends.
             let sessionId;
             for (let essai = 1; sessionId === undefined; essai++) {
                 const debut = Date.now();
@@ -193,7 +193,7 @@ async function webkit() {
                                 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
                             },
                         },
-                    }, 60_000));
+                    }, 30_000));
                 } catch (erreur) {
                     if (essai >= 3) {
                         throw erreur;
