@@ -180,8 +180,8 @@ async function webkit() {
         nom: 'webkit',
         async ouvrir(url, { largeur = 1280, hauteur = 800 } = {}) {
             // A browser that does not come up within 30 s is started again, twice at most, and
-            // the test says so: a start takes a second or two, a few on a loaded machine, and one
-            // in many, on a loaded machine, never ends.
+            // the test says so. A start takes a second or two, a few on a loaded machine, where
+            // one in many never ends.
             let sessionId;
             for (let essai = 1; sessionId === undefined; essai++) {
                 const debut = Date.now();
